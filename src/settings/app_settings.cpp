@@ -1,0 +1,57 @@
+#include "settings/app_settings.h"
+
+#include "settings/config.h"
+
+#include <string_view>
+
+namespace quillrush {
+namespace {
+
+constexpr std::string_view kSpeed = "SPEED";
+constexpr std::string_view kGeneral = "GENERAL";
+constexpr std::string_view kAutoPlay = "AUTO-PLAY";
+constexpr std::string_view kSound = "SOUND";
+constexpr std::string_view kDictionary = "DICTIONARY";
+
+bool ReadFlag(const CConfig& config, std::string_view section, std::string_view key, bool defaultValue) {
+    return config.ReadInt(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+}  // namespace
+
+void SetDefaultPaths(AppSettings& settings, const std::string& programDirectory) {
+    settings.SoundFile = programDirectory + "/Glyphmoor.wav";
+    settings.DictFile = programDirectory + "/dictionary.dat";
+}
+
+void LoadSettings(AppSettings& settings, const CConfig& config) {
+    settings.PlaySpeed = config.ReadInt(kSpeed, "PlaySpeed:", 3);
+    settings.AlwaysHint = ReadFlag(config, kGeneral, "AlwaysHint:", true);
+    settings.MinimizeToTray = ReadFlag(config, kGeneral, "MinimizeToTray:", false);
+    settings.AlwaysOnTop = ReadFlag(config, kGeneral, "AlwaysOnTop:", true);
+    settings.AlwaysPlayAgain = ReadFlag(config, kAutoPlay, "AlwaysPlayAgain:", true);
+    settings.PlayTime = config.ReadInt(kAutoPlay, "PlayTime:", 6);
+    settings.NewGameStuck = ReadFlag(config, kAutoPlay, "NewGameStuck:", true);
+    settings.PlaySoundOnStart2 = ReadFlag(config, kSound, "PlaySoundOnStart2:", false);
+    settings.SoundFile = config.ReadString(kSound, "SoundFile:", settings.SoundFile);
+    settings.DictFile = config.ReadString(kDictionary, "DictFile:", settings.DictFile);
+}
+
+bool SaveSettings(const AppSettings& settings, const CConfig& config) {
+    // Every write is attempted even after a failure, as the profile functions
+    // would; a file from scratch then gets its sections in this order.
+    bool ok = true;
+    ok &= config.WriteInt(kSpeed, "PlaySpeed:", settings.PlaySpeed);
+    ok &= config.WriteInt(kGeneral, "AlwaysHint:", settings.AlwaysHint ? 1 : 0);
+    ok &= config.WriteInt(kGeneral, "MinimizeToTray:", settings.MinimizeToTray ? 1 : 0);
+    ok &= config.WriteInt(kGeneral, "AlwaysOnTop:", settings.AlwaysOnTop ? 1 : 0);
+    ok &= config.WriteInt(kAutoPlay, "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
+    ok &= config.WriteInt(kAutoPlay, "PlayTime:", settings.PlayTime);
+    ok &= config.WriteInt(kAutoPlay, "NewGameStuck:", settings.NewGameStuck ? 1 : 0);
+    ok &= config.WriteInt(kSound, "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
+    ok &= config.WriteString(kSound, "SoundFile:", settings.SoundFile);
+    ok &= config.WriteString(kDictionary, "DictFile:", settings.DictFile);
+    return ok;
+}
+
+}  // namespace quillrush

@@ -1,0 +1,40 @@
+#pragma once
+// The ten user settings and their load from and save to the settings file.
+
+#include <string>
+
+namespace quillrush {
+
+class CConfig;
+
+// Field names are the settings file's key names without their colon. The
+// in-class values are the ones a missing key gives; the two paths depend on
+// the program directory and are filled by SetDefaultPaths.
+struct AppSettings {
+    int PlaySpeed = 3;             // [SPEED] 1 (fastest) to 10 as the options slider sets it
+    bool AlwaysHint = true;        // [GENERAL]
+    bool MinimizeToTray = false;   // [GENERAL]
+    bool AlwaysOnTop = true;       // [GENERAL]
+    bool AlwaysPlayAgain = true;   // [AUTO-PLAY]
+    int PlayTime = 6;              // [AUTO-PLAY] index into 1, 2, 4, 8, 16, 24 hours; 6 = no limit
+    bool NewGameStuck = true;      // [AUTO-PLAY]
+    bool PlaySoundOnStart2 = false;  // [SOUND]
+    std::string SoundFile;         // [SOUND]
+    std::string DictFile;          // [DICTIONARY]
+
+    bool operator==(const AppSettings&) const = default;
+};
+
+// Sets SoundFile and DictFile to their files in `programDirectory`.
+void SetDefaultPaths(AppSettings& settings, const std::string& programDirectory);
+
+// Reads all ten settings. A missing key gives its default; for the two paths
+// the default is the value they hold on entry. Integers are taken as read,
+// flags are on for any value but 0. Never creates the file.
+void LoadSettings(AppSettings& settings, const CConfig& config);
+
+// Writes all ten settings in the order LoadSettings reads them, flags as "1"
+// or "0". Returns false if any write failed (the others are still made).
+bool SaveSettings(const AppSettings& settings, const CConfig& config);
+
+}  // namespace quillrush

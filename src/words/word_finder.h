@@ -1,0 +1,86 @@
+#pragma once
+// Finds every store word that can be spelled on the board: on the regular
+// boards along a chain of touching tiles, each tile used once; in the bonus
+// round by using every lettered tile exactly once, in any order.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "words/board.h"
+#include "words/word_columns.h"
+#include "words/word_store.h"
+
+namespace quillrush {
+
+// The tiles of one board, prepared for matching: the letter each tile can
+// match (case folded), or 0 for a tile that matches nothing.
+struct BoardMatcher {
+    std::array<char, kTileCount> tiles{};
+    std::uint32_t mask = 0;  // word_mask bits of all matching tiles
+
+    static BoardMatcher From(const TileLetters& letters);
+    bool Matches(int tile, char c) const { return tiles[static_cast<std::size_t>(tile)] != 0 &&
+                                                  tiles[static_cast<std::size_t>(tile)] == AsciiLowerChar(c); }
+
+private:
+    static char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+};
+
+// A traced word: the tiles in the order they spell it.
+struct TilePath {
+    std::array<std::int8_t, kTileCount> tiles{};
+    int length = 0;
+};
+
+// The first path that spells `word`, trying start tiles 0 to 9 and then the
+// neighbours in TileAdjacency order, backtracking on dead ends. Empty when the
+// word cannot be traced (including words longer than ten characters).
+std::optional<TilePath> TraceWord(const BoardMatcher& board, std::string_view word);
+
+// A regular search that can be stopped between words. One per process; a new
+// Begin discards the previous state.
+class WordSearch {
+public:
+    // Empties the columns and prepares to test every word the store holds now.
+    void Begin(const TileLetters& letters, WordColumns& columns, const WordStore& store);
+    // Tests one word; false when every word has been tested.
+    bool Step() { return Steps(1) > 0; }
+    // Tests up to `maxWords` words; returns how many were tested (0 when done).
+    std::size_t Steps(std::size_t maxWords);
+    bool Finished() const { return nextWord_ >= wordCount_; }
+
+private:
+    void TestWord(std::size_t index, std::uint32_t mask);
+
+    BoardMatcher board_;
+    WordColumns* columns_ = nullptr;
+    const WordStore* store_ = nullptr;
+    std::size_t wordCount_ = 0;
+    std::size_t nextWord_ = 0;
+    std::size_t lastTested_ = static_cast<std::size_t>(-1);  // the last word traced or reused,
+    bool lastFound_ = false;                                 // and whether it was found
+};
+
+// Words tested between two looks at the stop flag.
+constexpr std::size_t kWordsPerStopCheck = 256;
+
+// The regular search with its stop handling: clears `abortRequested` before and
+// after, stops early when it is raised, then shows "Searching Completed".
+void RunWordSearch(WordSearch& search, const TileLetters& letters, WordColumns& columns,
+                   const WordStore& store, std::atomic<int>& abortRequested);
+
+// The bonus-round search, in one piece: words of exactly as many characters as
+// there are lettered tiles, using each tile once, filed in lower case. The
+// tile texts end up in upper case.
+void FindBonusWords(TileLetters& letters, WordColumns& columns, const WordStore& store);
+
+// Searches the current tiles (the bonus search when `rowLabel`), shows
+// "%d word(s) found" and returns the number of words found.
+std::size_t SolveCurrentLetters(WordSearch& search, TileLetters& letters, bool rowLabel, WordColumns& columns,
+                                const WordStore& store, std::atomic<int>& abortRequested);
+
+}  // namespace quillrush

@@ -1,0 +1,78 @@
+#pragma once
+// The dictionary words in memory: kept in case-insensitive order, duplicates
+// kept, read by index. The words live in one buffer as zero-terminated runs
+// (the file's own bytes, split in place), so loading copies no word.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillrush {
+
+// A word's mask: which characters it needs on the board, and its length.
+// Bits 0-25 are the letters a-z, bit 26 any digit, bit 27 a reason no board
+// can ever hold the word, bits 28-31 the length (for words of up to ten).
+namespace word_mask {
+constexpr std::uint32_t kDigit = 1u << 26;
+constexpr std::uint32_t kNever = 1u << 27;  // a byte no tile shows, or more characters than tiles
+constexpr std::uint32_t kCharacters = (1u << 28) - 1;
+constexpr int kLengthShift = 28;
+inline std::uint32_t ForChar(char c) {
+    if (c >= 'a' && c <= 'z') return 1u << (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 1u << (c - 'A');
+    if (c >= '0' && c <= '9') return kDigit;
+    return kNever;
+}
+// Length of a word whose mask passed a board's filter (kNever clear).
+inline std::size_t Length(std::uint32_t mask) { return mask >> kLengthShift; }
+}  // namespace word_mask
+
+class WordStore {
+public:
+    WordStore() = default;
+    WordStore(WordStore&&) noexcept = default;
+    WordStore& operator=(WordStore&&) noexcept = default;
+    WordStore(const WordStore&) = delete;
+    WordStore& operator=(const WordStore&) = delete;
+
+    // Takes a buffer of `size` bytes plus one trailing zero in which every
+    // non-word byte is already 0, and indexes the words that start before
+    // `size`. Stops taking words when `stop` becomes 1 (the words taken so far stay).
+    // Returns false when memory for the index could not be had (the store is then empty).
+    bool Adopt(std::unique_ptr<char[]> text, std::size_t size, const std::atomic<int>* stop = nullptr);
+
+    // Convenience for tests and tools: a store holding exactly these words.
+    static WordStore FromWords(const std::vector<std::string>& words);
+
+    void Clear();
+    std::size_t Count() const { return offsets_.size(); }
+    bool Empty() const { return offsets_.empty(); }
+    std::string_view At(std::size_t index) const { return std::string_view(text_.get() + offsets_[index]); }
+    const char* CStr(std::size_t index) const { return text_.get() + offsets_[index]; }
+    std::uint32_t Mask(std::size_t index) const { return masks_[index]; }
+    const std::uint32_t* Masks() const { return masks_.data(); }
+
+    // How a word relates to the one before it in store order. Searches use it
+    // to reuse the previous word's result without reading the text again.
+    enum RunFlag : std::uint8_t {
+        kSameAsPreviousIgnoringCase = 1,
+        kSameBytesAsPrevious = 2,
+    };
+    std::uint8_t Run(std::size_t index) const { return runs_[index]; }
+
+    // Bytes held: the text buffer and the index.
+    std::size_t MemoryBytes() const;
+
+private:
+    std::unique_ptr<char[]> text_;
+    std::size_t textSize_ = 0;
+    std::vector<std::uint32_t> offsets_;  // word starts, in sorted order
+    std::vector<std::uint32_t> masks_;    // parallel to offsets_
+    std::vector<std::uint8_t> runs_;      // RunFlag bits, parallel to offsets_
+};
+
+}  // namespace quillrush

@@ -1,0 +1,175 @@
+#include "settings/app_settings.h"
+
+#include "settings/config.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+
+namespace quillrush {
+
+// Readable failure messages for whole-record comparisons.
+void PrintTo(const AppSettings& s, std::ostream* os) {
+    *os << "{PlaySpeed " << s.PlaySpeed << ", AlwaysHint " << s.AlwaysHint << ", MinimizeToTray "
+        << s.MinimizeToTray << ", AlwaysOnTop " << s.AlwaysOnTop << ", AlwaysPlayAgain " << s.AlwaysPlayAgain
+        << ", PlayTime " << s.PlayTime << ", NewGameStuck " << s.NewGameStuck << ", PlaySoundOnStart2 "
+        << s.PlaySoundOnStart2 << ", SoundFile \"" << s.SoundFile << "\", DictFile \"" << s.DictFile << "\"}";
+}
+
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+// The values a missing settings file gives, spelled out rather than taken
+// from the struct's initialisers, which this also checks.
+const AppSettings kDefaults{
+    .PlaySpeed = 3,
+    .AlwaysHint = true,
+    .MinimizeToTray = false,
+    .AlwaysOnTop = true,
+    .AlwaysPlayAgain = true,
+    .PlayTime = 6,
+    .NewGameStuck = true,
+    .PlaySoundOnStart2 = false,
+    .SoundFile = "/opt/quill rush/Glyphmoor.wav",
+    .DictFile = "/opt/quill rush/dictionary.dat",
+};
+const std::string kProgramDirectory = "/opt/quill rush";
+
+// Every field differs from its default, so loading has to set each one.
+const AppSettings kOthers{
+    .PlaySpeed = 7,
+    .AlwaysHint = false,
+    .MinimizeToTray = true,
+    .AlwaysOnTop = false,
+    .AlwaysPlayAgain = false,
+    .PlayTime = 2,
+    .NewGameStuck = false,
+    .PlaySoundOnStart2 = true,
+    .SoundFile = "/home/a user/My Sounds/ding.wav",
+    .DictFile = " /lead and trail/words.dat ",
+};
+
+AppSettings WithDefaultPaths(AppSettings settings) {
+    SetDefaultPaths(settings, kProgramDirectory);
+    return settings;
+}
+
+TEST(AppSettingsTest, NoFileGivesDefaultsAndCreatesNoFile) {
+    EXPECT_EQ(WithDefaultPaths(AppSettings{}), kDefaults);
+
+    TempDir dir;
+    const CConfig config(dir.File("Glyphmoor.ini"));
+    AppSettings loaded = WithDefaultPaths(kOthers);
+    LoadSettings(loaded, config);
+    EXPECT_EQ(loaded, kDefaults);
+    EXPECT_FALSE(std::filesystem::exists(config.Path()));
+}
+
+// Each case: a settings file and how the loaded record differs from the
+// defaults.
+TEST(AppSettingsTest, LoadReadsEachKeyFromItsSection) {
+    struct Case {
+        const char* name;
+        std::string file;
+        void (*change)(AppSettings&);
+    };
+    const Case cases[] = {
+        {"flag stored as 2 reads on", "[GENERAL]\r\nMinimizeToTray:=2\r\n",
+         [](AppSettings& s) { s.MinimizeToTray = true; }},
+        {"flag not starting with digits reads off", "[GENERAL]\r\nAlwaysHint:=yes\r\n",
+         [](AppSettings& s) { s.AlwaysHint = false; }},
+        {"keys without their colon are ignored",
+         "[SPEED]\r\nPlaySpeed=9\r\n[AUTO-PLAY]\r\nPlayTime=1\r\nNewGameStuck=0\r\n", [](AppSettings&) {}},
+        {"a key in the wrong section is ignored", "[GENERAL]\r\nPlaySpeed:=9\r\n", [](AppSettings&) {}},
+        {"integers are taken as read", "[SPEED]\r\nPlaySpeed:=42\r\n[AUTO-PLAY]\r\nPlayTime:=-3\r\n",
+         [](AppSettings& s) {
+             s.PlaySpeed = 42;
+             s.PlayTime = -3;
+         }},
+        {"names match in any case", "[sound]\r\nplaysoundonstart2:=1\r\nSOUNDFILE:=/x y/z.wav\r\n",
+         [](AppSettings& s) {
+             s.PlaySoundOnStart2 = true;
+             s.SoundFile = "/x y/z.wav";
+         }},
+        {"an empty path is a value", "[DICTIONARY]\nDictFile:=\n", [](AppSettings& s) { s.DictFile = ""; }},
+        {"every key",
+         "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=0\n"
+         "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=0\nNewGameStuck:=0\n"
+         "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=a.wav\n[DICTIONARY]\nDictFile:=b.dat\n",
+         [](AppSettings& s) {
+             s = AppSettings{1, false, true, false, false, 0, false, true, "a.wav", "b.dat"};
+         }},
+    };
+    TempDir dir;
+    const CConfig config(dir.File("Glyphmoor.ini"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(config.Path(), c.file);
+        AppSettings expected = kDefaults;
+        c.change(expected);
+        AppSettings loaded = WithDefaultPaths(kOthers);
+        LoadSettings(loaded, config);
+        EXPECT_EQ(loaded, expected);
+    }
+}
+
+TEST(AppSettingsTest, FreshSaveWritesSectionsAndKeysInOrder) {
+    TempDir dir;
+    const CConfig config(dir.File("Glyphmoor.ini"));
+    ASSERT_TRUE(SaveSettings(kOthers, config));
+    EXPECT_EQ(ReadBytes(config.Path()),
+              "[SPEED]\r\nPlaySpeed:=7\r\n"
+              "[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+              "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=2\r\nNewGameStuck:=0\r\n"
+              "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=/home/a user/My Sounds/ding.wav\r\n"
+              "[DICTIONARY]\r\nDictFile:=\" /lead and trail/words.dat \"\r\n");
+}
+
+TEST(AppSettingsTest, SavedValuesLoadBackUnchanged) {
+    TempDir dir;
+    const CConfig config(dir.File("Glyphmoor.ini"));
+    ASSERT_TRUE(SaveSettings(kOthers, config));
+    AppSettings loaded = kDefaults;
+    LoadSettings(loaded, config);
+    EXPECT_EQ(loaded, kOthers);
+}
+
+// Existing sections and keys keep their places and spelling; comments, blank
+// lines and foreign sections stay; missing ones are added; a flag stored as
+// "2" goes back as "1".
+TEST(AppSettingsTest, SaveIntoExistingFileKeepsEverythingElse) {
+    TempDir dir;
+    const CConfig config(dir.File("Glyphmoor.ini"));
+    WriteBytes(config.Path(),
+               "; Quillrush settings\r\n\r\n[sound]\r\nsoundfile: = /old/path.wav\r\n\r\n"
+               "[Custom]\r\nmine=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\nAlwaysHint:=2\r\n; end\r\n");
+    AppSettings settings = WithDefaultPaths(AppSettings{});
+    LoadSettings(settings, config);
+    EXPECT_TRUE(settings.AlwaysHint);
+    EXPECT_FALSE(settings.AlwaysOnTop);
+    EXPECT_EQ(settings.SoundFile, "/old/path.wav");
+
+    settings.PlaySpeed = 5;
+    settings.SoundFile = "/new dir/s.wav";
+    ASSERT_TRUE(SaveSettings(settings, config));
+    EXPECT_EQ(ReadBytes(config.Path()),
+              "; Quillrush settings\r\n\r\n[sound]\r\nsoundfile: = /new dir/s.wav\r\nPlaySoundOnStart2:=0\r\n\r\n"
+              "[Custom]\r\nmine=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\n; end\r\n"
+              "[SPEED]\r\nPlaySpeed:=5\r\n"
+              "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\nNewGameStuck:=1\r\n"
+              "[DICTIONARY]\r\nDictFile:=/opt/quill rush/dictionary.dat\r\n");
+}
+
+TEST(AppSettingsTest, FailedSaveIsReported) {
+    TempDir dir;
+    const CConfig config(dir.File("missing/Glyphmoor.ini"));
+    EXPECT_FALSE(SaveSettings(kOthers, config));
+}
+
+}  // namespace
+}  // namespace quillrush

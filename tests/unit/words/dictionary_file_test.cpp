@@ -1,0 +1,145 @@
+#include "words/dictionary_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/temp_dir.h"
+#include "words/word_order.h"
+
+namespace quillrush {
+namespace {
+
+std::vector<std::string> Words(const WordStore& store) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < store.Count(); ++i) words.emplace_back(store.At(i));
+    return words;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string contents;
+    WordClass wordClass;
+    std::vector<std::string> expected;
+};
+
+class ReadDictionary : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadDictionary, GivesWordsInCaselessOrder) {
+    const ReadCase& c = GetParam();
+    test::TempDir dir;
+    const auto result = ReadDictionaryFile(dir.Write("dict.dat", c.contents), c.wordClass);
+    ASSERT_EQ(result.status, DictionaryReadStatus::Read);
+    EXPECT_EQ(Words(result.store), c.expected);
+}
+
+using namespace std::string_literals;
+constexpr auto kStore = WordClass::LettersAndDigits;
+constexpr auto kEditor = WordClass::LettersOnly;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadDictionary,
+    ::testing::Values(
+        ReadCase{"CaseVariantsSitTogether", "cat\ndog\nCat", kStore, {"cat", "Cat", "dog"}},
+        ReadCase{"EqualWordsKeepFileOrder", "b a B A", kStore, {"a", "A", "b", "B"}},
+        ReadCase{"ApostropheSplits", "don't", kStore, {"don", "t"}},
+        ReadCase{"DigitsBelongToStoreWords", "abc123", kStore, {"abc123"}},
+        ReadCase{"DigitsSplitEditorWords", "abc123", kEditor, {"abc"}},
+        ReadCase{"LastWordWithoutLineEnd", "dog\r\nx", kStore, {"dog", "x"}},
+        ReadCase{"SingleCharacterFile", "q", kStore, {"q"}},
+        ReadCase{"SpacesSeparateLikeLines", "one two\tthree", kStore, {"one", "three", "two"}},
+        ReadCase{"EmptyFile", "", kStore, {}},
+        ReadCase{"SeparatorsOnly", "\r\n ,.;-\t\r\n", kStore, {}},
+        ReadCase{"NulBytesSeparate", "ab\0cd\0\0"s, kStore, {"ab", "cd"}},
+        ReadCase{"DuplicatesKept", "tea\nTea\ntea\n", kStore, {"tea", "Tea", "tea"}},
+        ReadCase{"Utf8LettersStayWhole", "caf\xC3\xA9 \xC3\x85ngstr\xC3\xB6m zebra", kStore,
+                 {"caf\xC3\xA9", "zebra", "\xC3\x85ngstr\xC3\xB6m"}},
+        ReadCase{"Latin1CapitalsFoldLikeAscii", "\xC3\xA5ngstr\xC3\xB6m \xC3\x85ngstr\xC3\xB6m", kStore,
+                 {"\xC3\xA5ngstr\xC3\xB6m", "\xC3\x85ngstr\xC3\xB6m"}},
+        ReadCase{"MalformedUtf8Separates", "ab\xFF" "cd\xC3", kStore, {"ab", "cd"}},
+        ReadCase{"ByteOrderMarkIsASeparator", "\xEF\xBB\xBFword", kStore, {"word"}},
+        ReadCase{"NonLetterSymbolsSeparate", "a\xE2\x82\xAC" "b", kStore, {"a", "b"}},  // euro sign
+        ReadCase{"LongWordsSortPastTheirPrefix", "internationalization internationalisation INTERNATIONAL",
+                 kStore, {"INTERNATIONAL", "internationalisation", "internationalization"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadDictionaryFailures, UnreadablePathsGiveEmptyStoreWithoutHanging) {
+    test::TempDir dir;
+    const std::string fifo = dir.Path() + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path() + "/missing.dat", dir.Path(), fifo}) {
+        const auto result = ReadDictionaryFile(path, kStore);
+        EXPECT_EQ(result.status, DictionaryReadStatus::CannotOpen) << path;
+        EXPECT_TRUE(result.store.Empty()) << path;
+    }
+}
+
+TEST(ReadDictionaryFailures, NoReadPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    test::TempDir dir;
+    const auto path = dir.Write("locked.dat", "word\n");
+    ::chmod(path.c_str(), 0);
+    EXPECT_EQ(ReadDictionaryFile(path, kStore).status, DictionaryReadStatus::CannotOpen);
+}
+
+TEST(ReadDictionaryFailures, StopRequestEndsTheWalk) {
+    test::TempDir dir;
+    std::atomic<int> stop{1};
+    const auto result = ReadDictionaryFile(dir.Write("dict.dat", "alpha beta gamma"), kStore, &stop);
+    EXPECT_EQ(result.status, DictionaryReadStatus::Read);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.store.Empty());
+}
+
+TEST(ReadDictionaryFailures, HundredMegabytesOfRandomBytes) {
+    test::TempDir dir;
+    std::string junk(100u << 20, '\0');
+    std::mt19937_64 random(42);
+    for (std::size_t i = 0; i + 8 <= junk.size(); i += 8) {
+        const std::uint64_t r = random();
+        std::memcpy(junk.data() + i, &r, 8);
+    }
+    const auto result = ReadDictionaryFile(dir.Write("junk.dat", junk), kStore);
+    ASSERT_EQ(result.status, DictionaryReadStatus::Read);
+    ASSERT_GT(result.store.Count(), 1000000u);
+    for (std::size_t i = 1; i < result.store.Count(); i += 9973)
+        EXPECT_FALSE(LessCaseless(result.store.At(i), result.store.At(i - 1))) << i;
+}
+
+TEST(WriteDictionary, EveryWordEndsWithCrLf) {
+    test::TempDir dir;
+    const std::vector<std::string> words{"Cat", "dog", "x"};
+    std::string error;
+    ASSERT_TRUE(WriteDictionaryFile(dir.Path() + "/out.dat", words.size(),
+                                    [&](std::size_t i) { return std::string_view(words[i]); }, error));
+    EXPECT_EQ(dir.Read("out.dat"), "Cat\r\ndog\r\nx\r\n");
+
+    ASSERT_TRUE(WriteDictionaryFile(dir.Path() + "/out.dat", 0, [&](std::size_t) { return std::string_view(); },
+                                    error));
+    EXPECT_EQ(dir.Read("out.dat"), "");
+}
+
+TEST(WriteDictionary, FailedSaveLeavesTheOldFile) {
+    test::TempDir dir;
+    const std::vector<std::string> words{"new"};
+    std::string error;
+    // The directory of the target is gone: nothing can be written there.
+    EXPECT_FALSE(WriteDictionaryFile(dir.Path() + "/gone/out.dat", 1,
+                                     [&](std::size_t i) { return std::string_view(words[i]); }, error));
+    EXPECT_FALSE(error.empty());
+
+    // A directory in the file's place cannot be replaced; nothing else is touched.
+    dir.Write("keep.dat", "old\r\n");
+    ASSERT_EQ(::mkdir((dir.Path() + "/blocked.dat").c_str(), 0700), 0);
+    EXPECT_FALSE(WriteDictionaryFile(dir.Path() + "/blocked.dat", 1,
+                                     [&](std::size_t i) { return std::string_view(words[i]); }, error));
+    EXPECT_EQ(dir.Read("keep.dat"), "old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "no temporary file left";
+}
+
+}  // namespace
+}  // namespace quillrush
