@@ -1,0 +1,47 @@
+#include "automation/click_plan.h"
+
+#include <algorithm>
+
+#include "words/word_finder.h"
+
+namespace quillrush {
+
+PlannedWord BuildClickPlan(const TileLetters& letters, std::string_view word) {
+    PlannedWord result;
+    result.plan.planLength = static_cast<std::int32_t>(word.size());
+    // Same search, same order as the word finder: the path it found is the one clicked.
+    const auto path = TraceWord(BoardMatcher::From(letters), word);
+    if (!path) return result;
+    for (int p = 0; p < path->length; ++p) {
+        const int tile = path->tiles[static_cast<std::size_t>(p)];
+        result.plan.planTiles[static_cast<std::size_t>(p)] = tile;
+        result.marks[static_cast<std::size_t>(tile)] = 1;
+    }
+    return result;
+}
+
+PlannedWord BuildBonusClickPlan(const TileLetters& letters, std::string_view word) {
+    PlannedWord result;
+    result.plan.planLength = static_cast<std::int32_t>(word.size());
+    const BoardMatcher board = BoardMatcher::From(letters);
+
+    int first = 0;
+    while (first < kTileCount && letters[static_cast<std::size_t>(first)] == "\"") ++first;
+    if (first == kTileCount) first = 0;
+    const int last = std::min(first + 5, kTileCount - 1);
+
+    std::array<bool, kTileCount> taken{};
+    for (std::size_t p = 0; p < word.size(); ++p) {
+        for (int place = first; place <= last; ++place) {
+            const auto j = static_cast<std::size_t>(place);
+            if (taken[j] || !board.Matches(place, word[p])) continue;
+            taken[j] = true;
+            result.marks[j] = 1;
+            if (p < result.plan.planTiles.size()) result.plan.planTiles[p] = place;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace quillrush
