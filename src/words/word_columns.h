@@ -40,10 +40,10 @@ public:
         c.entries.push_back({static_cast<std::uint32_t>(c.text.size()), static_cast<std::uint32_t>(word.size())});
         c.text.append(word);
     }
-    // Files the column's last word once more (a duplicate in the store).
-    void RepeatLast(int column) {
+    // Files the column's last word `times` more times (duplicates in the store).
+    void RepeatLast(int column, std::size_t times = 1) {
         Column& c = At(column);
-        if (!c.entries.empty()) c.entries.push_back(c.entries.back());
+        if (!c.entries.empty()) c.entries.insert(c.entries.end(), times, c.entries.back());
     }
     // Takes the words and selections of `other`; the listener stays and is told.
     void AssignWords(const WordColumns& other);

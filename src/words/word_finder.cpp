@@ -66,6 +66,7 @@ void WordSearch::Begin(const TileLetters& letters, WordColumns& columns, const W
     nextWord_ = 0;
     lastTested_ = static_cast<std::size_t>(-1);
     lastFound_ = false;
+    nextRepeat_ = 0;
 }
 
 std::size_t WordSearch::Steps(std::size_t maxWords) {
@@ -76,8 +77,32 @@ std::size_t WordSearch::Steps(std::size_t maxWords) {
     // without looking at its text. This filter is what keeps a solve fast.
     const std::uint32_t reject = ~board_.mask & word_mask::kCharacters;
     const std::uint32_t* masks = store_->Masks();
-    for (std::size_t i = nextWord_; i < end; ++i)
-        if ((masks[i] & reject) == 0) TestWord(i, masks[i]);
+    const auto& repeats = store_->LongRepeats();
+    std::size_t i = nextWord_;
+    while (i < end) {
+        while (nextRepeat_ < repeats.size() && repeats[nextRepeat_].first + repeats[nextRepeat_].count <= i)
+            ++nextRepeat_;
+        std::size_t plainEnd = end;
+        if (nextRepeat_ < repeats.size()) {
+            const auto& repeat = repeats[nextRepeat_];
+            if (repeat.first <= i) {
+                // Inside a stretch of identical words: test the first, file the rest at once.
+                const std::size_t stretchEnd = std::min<std::size_t>(repeat.first + repeat.count, end);
+                if ((masks[i] & reject) == 0) {
+                    TestWord(i, masks[i]);
+                    if (lastFound_)
+                        columns_->RepeatLast(WordColumns::ColumnForLength(word_mask::Length(masks[i])),
+                                             stretchEnd - i - 1);
+                    lastTested_ = stretchEnd - 1;
+                }
+                i = stretchEnd;
+                continue;
+            }
+            plainEnd = std::min<std::size_t>(plainEnd, repeat.first);
+        }
+        for (; i < plainEnd; ++i)
+            if ((masks[i] & reject) == 0) TestWord(i, masks[i]);
+    }
     nextWord_ = end;
     return tested;
 }

@@ -63,6 +63,7 @@ private:
     std::size_t nextWord_ = 0;
     std::size_t lastTested_ = static_cast<std::size_t>(-1);  // the last word traced or reused,
     bool lastFound_ = false;                                 // and whether it was found
+    std::size_t nextRepeat_ = 0;  // the first of the store's long repeats not yet passed
 };
 
 // Words tested between two looks at the stop flag.

@@ -96,6 +96,17 @@ bool WordStore::Adopt(std::unique_ptr<char[]> text, std::size_t size, const std:
         }
         runs_[i] = run;
     }
+    try {
+        for (std::size_t i = 0; i < runs_.size();) {
+            std::size_t j = i + 1;
+            while (j < runs_.size() && (runs_[j] & kSameBytesAsPrevious)) ++j;
+            if (j - i >= kLongRepeat)
+                repeats_.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i)});
+            i = j;
+        }
+    } catch (const std::bad_alloc&) {
+        repeats_.clear();  // only a shortcut for searches; they work without it
+    }
     text_ = std::move(text);
     textSize_ = size + 1;
     return true;
@@ -124,11 +135,13 @@ void WordStore::Clear() {
     masks_.shrink_to_fit();
     runs_.clear();
     runs_.shrink_to_fit();
+    repeats_.clear();
+    repeats_.shrink_to_fit();
 }
 
 std::size_t WordStore::MemoryBytes() const {
     return textSize_ + offsets_.capacity() * sizeof(std::uint32_t) + masks_.capacity() * sizeof(std::uint32_t) +
-           runs_.capacity();
+           runs_.capacity() + repeats_.capacity() * sizeof(Repeat);
 }
 
 }  // namespace quillrush

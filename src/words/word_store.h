@@ -64,6 +64,15 @@ public:
     };
     std::uint8_t Run(std::size_t index) const { return runs_[index]; }
 
+    // Long stretches of byte-identical words ("s" from every possessive), so
+    // that a search can file a whole stretch at once.
+    struct Repeat {
+        std::uint32_t first;  // index of the stretch's first word
+        std::uint32_t count;  // words in the stretch
+    };
+    static constexpr std::uint32_t kLongRepeat = 64;
+    const std::vector<Repeat>& LongRepeats() const { return repeats_; }
+
     // Bytes held: the text buffer and the index.
     std::size_t MemoryBytes() const;
 
@@ -73,6 +82,7 @@ private:
     std::vector<std::uint32_t> offsets_;  // word starts, in sorted order
     std::vector<std::uint32_t> masks_;    // parallel to offsets_
     std::vector<std::uint8_t> runs_;      // RunFlag bits, parallel to offsets_
+    std::vector<Repeat> repeats_;         // stretches of at least kLongRepeat words
 };
 
 }  // namespace quillrush

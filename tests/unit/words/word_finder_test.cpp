@@ -199,3 +199,32 @@ TEST(BonusSearch, LeavesTilesUpperCaseAndFilesOddCountsByLength) {
 
 }  // namespace
 }  // namespace quillrush
+
+namespace quillrush {
+namespace {
+
+TEST(WordSearch, LongStretchesOfOneWordCountAsManyWords) {
+    std::vector<std::string> words(150, "s");
+    words.insert(words.end(), 70, "S");
+    words.insert(words.end(), {"sat", "as", "zzz"});
+    words.insert(words.end(), 100, "z");
+    const WordStore store = WordStore::FromWords(words);
+    const TileLetters tiles = Board("SATxxxxxxx");
+
+    WordColumns whole;
+    WordSearch search;
+    std::atomic<int> abortRequested{0};
+    RunWordSearch(search, tiles, whole, store, abortRequested);
+    ASSERT_EQ(whole.Size(1), 222u);  // as, 150 s, 70 S, sat
+
+    // Stopping every few words, also inside a stretch, files the same words.
+    WordColumns stepped;
+    search.Begin(tiles, stepped, store);
+    std::size_t tested = 0;
+    while (std::size_t n = search.Steps(7)) tested += n;
+    EXPECT_EQ(tested, store.Count());
+    EXPECT_EQ(stepped.Words(1), whole.Words(1));
+}
+
+}  // namespace
+}  // namespace quillrush
