@@ -1,0 +1,54 @@
+// Capturing a 960 x 540 region of a window through the X11 desktop, with
+// shared memory and with plain GetImage requests. Needs an X display:
+//   DISPLAY=:96 platform_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "platform/x11/x11_desktop.h"
+#include "screen/screen_image.h"
+
+#include <X11/Xlib.h>
+
+namespace {
+
+void CaptureRegion(benchmark::State& state, bool sharedMemory) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("DISPLAY is not set");
+        return;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("cannot open the display");
+        return;
+    }
+    // A window of our own, on top of everything, to capture from.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x3366CC;
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), 20, 20, 1000, 600, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, window);
+    XSync(display, False);
+
+    platform::x11::X11Desktop desktop(platform::x11::Options{"", sharedMemory});
+    quillrush::ScreenImage picture;
+    bool ok = true;
+    for (auto _ : state) {
+        ok = desktop.CaptureWindowRegion(window, {40, 60, 1000, 600}, picture) && ok;
+        benchmark::DoNotOptimize(picture.bits());
+    }
+    if (!ok) state.SkipWithError("a capture failed");
+    if (desktop.UsingSharedMemory() != sharedMemory) state.SkipWithError("shared memory state differs from the request");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 960 * 540 * 3);
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+void BM_Capture960x540Shm(benchmark::State& state) { CaptureRegion(state, true); }
+void BM_Capture960x540GetImage(benchmark::State& state) { CaptureRegion(state, false); }
+BENCHMARK(BM_Capture960x540Shm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture960x540GetImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+// The one place where the core meets the desktop: windows, pixels, input and
+// the clock. The X11 backend drives a real display; the fake backend holds
+// everything in memory so the core can be tested without one.
+//
+// Window coordinates are pixels relative to the top-left corner of a window's
+// outer rectangle (frame included). That corner is also the origin of a
+// whole-window capture, so a point found in a capture and a point clicked are
+// the same pixel. Screen coordinates are relative to the top-left corner of
+// the screen. Rectangles are (left, top, right, bottom), right and bottom
+// exclusive.
+//
+// No call throws; failures come back as values (false, nothing, empty), and a
+// window that vanished between two calls is just such a failure.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillrush {
+class ScreenImage;
+}
+
+namespace platform {
+
+using WindowId = std::uint64_t;
+inline constexpr WindowId kNoWindow = 0;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::int32_t width() const { return right - left; }
+    std::int32_t height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    Point topLeft() const { return {left, top}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Buttons as the user's pointer settings name them where the interface says
+// so (SendMouseButton), physical ones where it says physical.
+enum class MouseButton { Left, Right };
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Empty when this desktop can read windows and send input; otherwise a
+    // sentence for the status line saying why it cannot (for example under a
+    // Wayland session). Every other call then fails quietly.
+    virtual std::string Unavailable() = 0;
+
+    // Top-level application windows, topmost first.
+    virtual std::vector<WindowId> TopLevelWindows() = 0;
+    virtual bool IsWindow(WindowId window) = 0;
+    // Shown on the desktop: mapped, or minimised (a minimised window counts
+    // as visible, so callers tell the two apart with IsMinimized).
+    virtual bool IsVisible(WindowId window) = 0;
+    virtual bool IsMinimized(WindowId window) = 0;
+    virtual std::string WindowTitle(WindowId window) = 0;  // UTF-8; empty when gone
+    virtual std::string WindowClass(WindowId window) = 0;  // the class, not the instance
+    virtual WindowId ForegroundWindow() = 0;               // kNoWindow when none
+
+    // Outer rectangle (frame included) in screen coordinates.
+    virtual std::optional<Rect> WindowRect(WindowId window) = 0;
+    // The client area as (0, 0, width, height).
+    virtual std::optional<Rect> ClientRect(WindowId window) = 0;
+    // Screen position of the client area's (0, 0). The client area lies at
+    // ClientOrigin - WindowRect.topLeft in window coordinates.
+    virtual std::optional<Point> ClientOrigin(WindowId window) = 0;
+
+    // Copies the window's displayed pixels in `inWindowCoordinates` into `out`
+    // as a 24-bit picture of exactly that size (top line of the rectangle at
+    // the top of the picture). Parts of the rectangle that lie off the screen
+    // are black; parts covered by other windows show what covers them. False
+    // when the window is gone, not shown (minimised) or the rectangle is
+    // empty; `out` then holds a black picture of the requested size when that
+    // size is valid.
+    virtual bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) = 0;
+
+    // One key event (virtual key codes of virtual_keys.h) to whatever window
+    // has the keyboard focus.
+    virtual void SendKey(int virtualKey, bool down) = 0;
+    // One button event at the cursor's position. The button is the logical
+    // one (Left is the primary button whatever the pointer settings say).
+    virtual void SendMouseButton(MouseButton button, bool down) = 0;
+    virtual Point CursorPos() = 0;
+    virtual void SetCursorPos(Point screen) = 0;
+
+    // The user's pointer settings make the physical right button the primary one.
+    virtual bool ButtonsSwapped() = 0;
+    // Whether the physical button is held right now.
+    virtual bool PhysicalButtonDown(MouseButton button) = 0;
+    // Whether the key (or, for the button codes, the physical mouse button)
+    // is held right now.
+    virtual bool KeyDown(int virtualKey) = 0;
+
+    virtual std::uint32_t TickCount() = 0;  // milliseconds, wraps after 49.7 days
+    virtual void Sleep(int milliseconds) = 0;
+};
+
+}  // namespace platform

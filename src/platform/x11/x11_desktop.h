@@ -1,0 +1,62 @@
+#pragma once
+// The desktop of an X11 session, through Xlib and the XTest extension, on a
+// connection of its own (so Qt's connection and error handling are left
+// alone). Construction never fails: when no usable X server is there,
+// Unavailable() says why and every call fails quietly.
+//
+// Use it from one thread (the one that made it).
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace platform::x11 {
+
+struct Options {
+    std::string displayName;        // empty: $DISPLAY
+    bool useSharedMemory = true;    // capture through MIT-SHM when the server allows it
+};
+
+class X11Desktop final : public Desktop {
+public:
+    explicit X11Desktop(Options options = {});
+    ~X11Desktop() override;
+    X11Desktop(const X11Desktop&) = delete;
+    X11Desktop& operator=(const X11Desktop&) = delete;
+
+    std::string Unavailable() override;
+    std::vector<WindowId> TopLevelWindows() override;
+    bool IsWindow(WindowId window) override;
+    bool IsVisible(WindowId window) override;
+    bool IsMinimized(WindowId window) override;
+    std::string WindowTitle(WindowId window) override;
+    std::string WindowClass(WindowId window) override;
+    WindowId ForegroundWindow() override;
+    std::optional<Rect> WindowRect(WindowId window) override;
+    std::optional<Rect> ClientRect(WindowId window) override;
+    std::optional<Point> ClientOrigin(WindowId window) override;
+    bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
+    void SendKey(int virtualKey, bool down) override;
+    void SendMouseButton(MouseButton button, bool down) override;
+    Point CursorPos() override;
+    void SetCursorPos(Point screen) override;
+    bool ButtonsSwapped() override;
+    bool PhysicalButtonDown(MouseButton button) override;
+    bool KeyDown(int virtualKey) override;
+    std::uint32_t TickCount() override;
+    void Sleep(int milliseconds) override;
+
+    // The instance part of WM_CLASS (Chromium puts the profile or app there).
+    std::string WindowInstance(WindowId window);
+    // Captures currently go through shared memory.
+    bool UsingSharedMemory() const;
+    // The server went away; the desktop stays unusable from then on.
+    bool ConnectionLost() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::x11

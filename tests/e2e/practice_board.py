@@ -1,0 +1,273 @@
+"""The practice board in a real Chromium window, for end-to-end tests and
+fixture captures: start and stop the browser, find its window, capture it,
+click into it with XTest (xdotool), and collect the board's event log on a
+loopback HTTP server.
+
+Needs an X display (tests/e2e/run-e2e.sh provides one) and the Debian
+packages chromium, xdotool and imagemagick. Python standard library only.
+"""
+
+import http.server
+import json
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.parse
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent.parent
+BOARD_PAGE = REPO / 'practice' / 'index.html'
+
+# Flags that keep the page's pixels exact: sRGB output, one device pixel per
+# CSS pixel, software drawing; the rest keep a fresh profile quiet.
+CHROMIUM_FLAGS = [
+    '--force-color-profile=srgb', '--force-device-scale-factor=1', '--disable-gpu', '--no-sandbox',
+    '--test-type', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync',
+]
+
+WINDOW_TITLE = 'in letter lark'
+
+
+class BoardError(Exception):
+    pass
+
+
+def chromium_binary():
+    for name in ('chromium', 'chromium-browser', 'google-chrome'):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise BoardError('no Chromium found (apt-get install chromium)')
+
+
+def board_url(query):
+    """file:// address of the practice board with the given query parameters."""
+    return BOARD_PAGE.as_uri() + ('?' + urllib.parse.urlencode(query) if query else '')
+
+
+def deadline_loop(seconds, interval=0.1):
+    """Yields until `seconds` have passed, sleeping `interval` between rounds."""
+    end = time.monotonic() + seconds
+    while True:
+        yield
+        if time.monotonic() >= end:
+            return
+        time.sleep(interval)
+
+
+def _children_of(pid):
+    """Every live descendant of pid, found through /proc."""
+    parents = {}
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f'/proc/{entry}/stat') as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            parents.setdefault(int(fields[1]), []).append(int(entry))
+        except (OSError, IndexError, ValueError):
+            continue
+    found, todo = [], [pid]
+    while todo:
+        for child in parents.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+class Browser:
+    """One Chromium process showing `url`, with a profile of its own.
+
+    app=True opens a window without tabs or address bar (--app); app=False
+    a normal browser window. Stopped by pid: its whole process group, and any
+    descendant that left the group, then the profile is deleted.
+    """
+
+    def __init__(self, url, size=(1000, 750), position=(40, 30), app=True):
+        self.url = url
+        self.size = size
+        self.position = position
+        self.app = app
+        self.process = None
+        self.profile = None
+        self.window_id = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def start(self):
+        self.profile = tempfile.mkdtemp(prefix='quillrush-chromium-')
+        args = [chromium_binary(), *CHROMIUM_FLAGS, f'--user-data-dir={self.profile}',
+                f'--window-size={self.size[0]},{self.size[1]}',
+                f'--window-position={self.position[0]},{self.position[1]}',
+                f'--app={self.url}' if self.app else self.url]
+        log = open(os.path.join(self.profile, 'chromium.log'), 'wb')
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        log.close()
+
+    def stop(self):
+        if self.process is not None:
+            pid = self.process.pid
+            descendants = _children_of(pid)
+            try:
+                os.killpg(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+            for target in [pid] + descendants:
+                try:
+                    os.kill(target, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            try:
+                os.killpg(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+            self.process = None
+        if self.profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+            self.profile = None
+
+    def window(self, timeout=30):
+        """The X window showing the board (found by pid and title)."""
+        if self.window_id is not None:
+            return self.window_id
+        for _ in deadline_loop(timeout, 0.2):
+            if self.process.poll() is not None:
+                raise BoardError(f'Chromium exited with status {self.process.returncode}')
+            result = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.process.pid),
+                                     '--name', WINDOW_TITLE], capture_output=True, text=True, timeout=10)
+            ids = result.stdout.split()
+            if ids:
+                self.window_id = int(ids[0])
+                return self.window_id
+        raise BoardError('the practice board window did not appear')
+
+    def title(self):
+        result = subprocess.run(['xdotool', 'getwindowname', str(self.window())], capture_output=True, text=True,
+                                timeout=10)
+        return result.stdout.strip()
+
+    def capture(self, path):
+        """The window's content (the client area) as a 24-bit BMP file."""
+        subprocess.run(['import', '-silent', '-window', str(self.window()), '-type', 'TrueColor', f'BMP3:{path}'],
+                       check=True, capture_output=True, timeout=20)
+
+    def click(self, x, y):
+        """A left click at (x, y) of the window, through XTest."""
+        subprocess.run(['xdotool', 'mousemove', '--window', str(self.window()), str(x), str(y), 'click', '1'],
+                       check=True, capture_output=True, timeout=10)
+
+
+class LogServer:
+    """Receives the board's events on 127.0.0.1 (a free port) in a thread."""
+
+    def __init__(self):
+        self.events = queue.Queue()
+        self.received = []
+        events = self.events
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_POST(self):
+                length = int(self.headers.get('Content-Length') or 0)
+                body = self.rfile.read(length)
+                try:
+                    events.put(json.loads(body))
+                except ValueError:
+                    events.put({'unreadable': body.decode('utf-8', 'replace')})
+                self.send_response(204)
+                self.send_header('Access-Control-Allow-Origin', '*')
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+
+    @property
+    def url(self):
+        return f'http://127.0.0.1:{self.server.server_address[1]}/log'
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join(timeout=10)
+
+    def next(self, timeout=10):
+        """The next event, or None when none came in time."""
+        try:
+            event = self.events.get(timeout=timeout)
+        except queue.Empty:
+            return None
+        self.received.append(event)
+        return event
+
+    def wait_for(self, name, timeout=10):
+        """Skips to the next event called `name`; None when it did not come."""
+        end = time.monotonic() + timeout
+        while True:
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            event = self.next(left)
+            if event is None:
+                return None
+            if event.get('event') == name:
+                return event
+
+
+def run_checker(checker, picture, layout, row=1, letters='', state='play'):
+    """Runs e2e_board_check; returns (exit status, parsed lines, full output)."""
+    args = [checker, '--picture', str(picture), '--layout', layout, '--row', str(row), '--state', state]
+    if letters:
+        args += ['--letters', letters]
+    result = subprocess.run(args, capture_output=True, text=True, timeout=60)
+    points = {}
+    for line in result.stdout.splitlines():
+        parts = line.split()
+        if parts and parts[0] in ('picture', 'anchor', 'submit', 'playagain', 'ok') and len(parts) == 3:
+            points[parts[0]] = (int(parts[1]), int(parts[2]))
+        elif parts and parts[0] == 'tile' and len(parts) == 4:
+            points[f'tile{parts[1]}'] = (int(parts[2]), int(parts[3]))
+    return result.returncode, points, result.stdout + result.stderr
+
+
+def wait_until_drawn(browser, checker, workdir, layout, row=1, timeout=30):
+    """Waits until two captures in a row show the anchor at the same place.
+
+    The page draws once it has loaded and again when the window manager
+    settles the window's size; clicks must wait for the last of those.
+    """
+    shot = Path(workdir) / 'settle.bmp'
+    last = None
+    for _ in deadline_loop(timeout, 0.3):
+        browser.capture(shot)
+        status, points, _ = run_checker(checker, shot, layout, row)
+        anchor = points.get('anchor') if status != 2 else None
+        if anchor is not None and anchor == last:
+            return anchor
+        last = anchor
+    raise BoardError('the board was not drawn (no steady anchor marker)')
