@@ -1,0 +1,22 @@
+#pragma once
+// What the main dialog takes from its surroundings. Every member left empty
+// means the real thing: the executable's directory, its settings file, the
+// bitmaps carried in the program, the sound player and the browser.
+
+#include <string>
+
+#include "app/definition_lookup.h"
+#include "app/skin_bitmaps.h"
+#include "app/startup_sound.h"
+
+namespace quillrush {
+
+struct DialogEnvironment {
+    std::string programDirectory;  // default: ProgramDirectory()
+    std::string settingsPath;      // default: Glyphmoor.ini in the program directory
+    BitmapSource bitmaps;          // default: EmbeddedPixmap
+    SoundPlayer playSound;         // default: StartupSound
+    UrlOpener openUrl;             // default: OpenInBrowser
+};
+
+}  // namespace quillrush
