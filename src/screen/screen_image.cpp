@@ -13,6 +13,11 @@ namespace {
 // resource comes near it, and it keeps size arithmetic far from overflow.
 constexpr std::uint64_t kMaxImageBytes = 1ull << 30;
 
+// A file may describe at most this many bytes of pixels: far more than any
+// screenshot, and it keeps a compressed file of a few bytes from making the
+// reader allocate and paint a gigabyte.
+constexpr std::uint64_t kMaxFileImageBytes = 256ull << 20;
+
 void PutU16(unsigned char* p, std::uint16_t v) {
     p[0] = static_cast<unsigned char>(v);
     p[1] = static_cast<unsigned char>(v >> 8);
@@ -27,8 +32,9 @@ std::uint32_t GetU32(const unsigned char* p) {
 }
 std::int32_t GetI32(const unsigned char* p) { return static_cast<std::int32_t>(GetU32(p)); }
 
-std::uint32_t StrideFor(std::int64_t width, int bitsPerPixel) {
-    return static_cast<std::uint32_t>((width * bitsPerPixel + 31) / 32 * 4);
+// 64-bit: a width near the 32-bit limit must not wrap to a small stride.
+std::uint64_t StrideFor(std::int64_t width, int bitsPerPixel) {
+    return static_cast<std::uint64_t>((width * bitsPerPixel + 31) / 32 * 4);
 }
 
 }  // namespace
@@ -207,12 +213,16 @@ constexpr std::uint32_t kBitfields = 3;
 // Expands RLE8 data into a 24-bit picture through the file's palette. Pixels
 // that the data skips keep palette entry 0, as the format prescribes.
 bool DecodeRle8(std::span<const unsigned char> data, const std::vector<Rgb>& palette, ScreenImage& out) {
+    // Background first, one row painted and copied: a few bytes of data may
+    // describe a large picture that is nearly all background.
     const Rgb background = palette.empty() ? Rgb{} : palette[0];
-    for (std::int32_t y = 0; y < out.height(); ++y) {
-        for (std::int32_t x = 0; x < out.width(); ++x) {
-            out.SetPixelColor(x, y, MakeColour(background.red, background.green, background.blue));
-        }
+    unsigned char* first = out.Row(0);
+    for (std::int32_t x = 0; x < out.width(); ++x) {
+        first[3 * x] = background.blue;
+        first[3 * x + 1] = background.green;
+        first[3 * x + 2] = background.red;
     }
+    for (std::int32_t y = 1; y < out.height(); ++y) std::memcpy(out.Row(y), first, out.rowStride());
     auto put = [&](std::int32_t x, std::int32_t y, unsigned index) {
         if (index >= palette.size()) return false;
         const Rgb c = palette[index];
@@ -324,6 +334,12 @@ std::optional<ScreenImage> ReadBmp(std::span<const unsigned char> bytes) {
     }
     if (dataOffset > bytes.size()) return std::nullopt;
     const std::span<const unsigned char> data = bytes.subspan(dataOffset);
+
+    const int outDepth = (compression == kRle8 || depth == 32) ? 24 : depth;
+    if (StrideFor(width, outDepth) * static_cast<std::uint64_t>(height) >
+        kMaxFileImageBytes) {
+        return std::nullopt;
+    }
 
     ScreenImage out;
     if (compression == kRle8) {

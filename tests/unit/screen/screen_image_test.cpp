@@ -357,5 +357,46 @@ TEST(Bmp, RefusesFilesItCannotRead) {
     for (const Broken& c : cases) EXPECT_FALSE(ReadBmp(c.bytes).has_value()) << c.name;
 }
 
+TEST(ScreenImage, CreateRefusesAWidthWhoseStrideWouldWrap) {
+    // 0x55555556 pixels of 3 bytes are 2^32 + 2 bytes: a 32-bit stride wraps to 4.
+    ScreenImage image;
+    EXPECT_FALSE(image.Create(0x55555556, 1, 24));
+    EXPECT_TRUE(image.Empty());
+}
+
+TEST(Bmp, RefusesAWidthWhoseStrideWouldWrap) {
+    std::vector<unsigned char> file = FileHeader(54, 54 + 4);
+    const std::vector<unsigned char> info = InfoHeader(0x55555556, 1, 24, 0, 0);
+    file.insert(file.end(), info.begin(), info.end());
+    Append32(file, 0);  // the four bytes a wrapped stride would ask for
+    EXPECT_FALSE(ReadBmp(file).has_value());
+}
+
+std::vector<unsigned char> Rle8File(std::int32_t width, std::int32_t height, std::vector<unsigned char> data) {
+    std::vector<unsigned char> file = FileHeader(54 + 8, static_cast<std::uint32_t>(54 + 8 + data.size()));
+    const std::vector<unsigned char> info = InfoHeader(width, height, 8, 1, 2);
+    file.insert(file.end(), info.begin(), info.end());
+    for (std::uint32_t bgrx : {0x00102030u, 0x009400D6u}) Append32(file, bgrx);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+TEST(Bmp, FewRle8BytesMayDescribeALargeBackground) {
+    // One run of two pixels, then end of bitmap: the rest is entry 0.
+    const std::optional<ScreenImage> image = ReadBmp(Rle8File(2048, 1024, {2, 1, 0, 1}));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->PixelColor(0, 0), (Rgb{0x94, 0x00, 0xD6}));
+    EXPECT_EQ(image->PixelColor(1, 0), (Rgb{0x94, 0x00, 0xD6}));
+    EXPECT_EQ(image->PixelColor(2, 0), (Rgb{0x10, 0x20, 0x30}));
+    EXPECT_EQ(image->PixelColor(2047, 1023), (Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST(Bmp, RefusesAFileThatWouldExpandBeyondAQuarterGigabyte) {
+    // 67 million by 2 pixels from twelve bytes of data.
+    EXPECT_FALSE(ReadBmp(Rle8File(0x04000004, 2, {4, 1, 0, 0, 0, 1})).has_value());
+    EXPECT_FALSE(ReadBmp(Rle8File(16384, 5462, {0, 1})).has_value());  // 3 bytes x 16384 x 5462 > 256 MiB
+    EXPECT_TRUE(ReadBmp(Rle8File(16384, 16, {0, 1})).has_value());
+}
+
 }  // namespace
 }  // namespace quillrush

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/fake/fake_desktop.h"
 #include "screen/resources.h"
 
 namespace quillrush {
@@ -173,6 +174,26 @@ const SearchCase kSearchCases[] = {
          return std::pair{picture, templ};
      },
      Point{13, 1}},
+    {"EveryPixelSharingTheFirstByteNearMissFirst",
+     [] {
+         // Every pixel's blue equals the template's first blue, so every
+         // candidate passes the first-byte test; a copy with its last pixel
+         // off by one comes before the real one.
+         ScreenImage picture;
+         EXPECT_TRUE(picture.Create(40, 10, 24));
+         for (std::int32_t y = 0; y < 10; ++y)
+             for (std::int32_t x = 0; x < 40; ++x) picture.SetPixelColor(x, y, MakeColour(x * 5, y * 20, 77));
+         ScreenImage templ = Noise(4, 3, 11);
+         const Rgb first = TopDown(templ, 0, 0);
+         templ.SetPixelColor(0, 2, MakeColour(first.red, first.green, 77));
+         ScreenImage nearMiss = templ;
+         const Rgb last = TopDown(templ, 3, 2);
+         nearMiss.SetPixelColor(3, 0, MakeColour(last.red, (last.green + 1) & 0xFF, last.blue));
+         Paste(picture, nearMiss, 5, 2);
+         Paste(picture, templ, 30, 6);
+         return std::pair{picture, templ};
+     },
+     Point{32, 7}},
     {"PalettedPictureIsComparedByColour",
      [] {
          ScreenImage picture;
@@ -194,6 +215,128 @@ const SearchCase kSearchCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Search, ::testing::ValuesIn(kSearchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- searches in windows ---------------------------------------------------
+
+using platform::Rect;
+using platform::fake::FakeDesktop;
+using platform::fake::FakeWindow;
+using platform::fake::Frame;
+
+ScreenImage Load(int id) {
+    std::optional<ScreenImage> t = LoadTemplate(id);
+    EXPECT_TRUE(t.has_value()) << id;
+    return t ? *t : ScreenImage{};
+}
+
+struct PartCase {
+    ClientPart part;
+    Rect expected;
+};
+
+void PrintTo(const PartCase& c, std::ostream* os) { *os << static_cast<int>(c.part); }
+
+class Parts : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(Parts, CutTheClientAreaWithHalvesRoundedDown) {
+    EXPECT_EQ(ClientPartRect({0, 0, 1001, 751}, GetParam().part), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(OddSizedClient, Parts,
+                         ::testing::Values(PartCase{ClientPart::TopLeft, {0, 0, 500, 375}},
+                                           PartCase{ClientPart::TopRight, {500, 0, 1001, 375}},
+                                           PartCase{ClientPart::BottomLeft, {0, 375, 500, 751}},
+                                           PartCase{ClientPart::BottomRight, {500, 375, 1001, 751}},
+                                           PartCase{ClientPart::Whole, {0, 0, 1001, 751}},
+                                           PartCase{static_cast<ClientPart>(7), {0, 0, 1001, 751}}));
+
+// A framed window of 656 x 519 (client 640 x 480) over noise.
+class WindowSearch : public ::testing::Test {
+protected:
+    static constexpr Frame kFrame{8, 31, 8, 8};
+
+    void SetUp() override {
+        FakeWindow w;
+        w.title = "game";
+        w.outer = {200, 100, 856, 619};
+        w.frame = kFrame;
+        w.picture = Noise(656, 519, 3);
+        window_ = fake_.AddWindow(std::move(w));
+    }
+    // Pastes into the window picture at window coordinates.
+    void Show(const ScreenImage& part, std::int32_t left, std::int32_t top) {
+        Paste(fake_.Window(window_)->picture, part, left, top);
+    }
+
+    FakeDesktop fake_;
+    platform::WindowId window_ = platform::kNoWindow;
+};
+
+TEST_F(WindowSearch, CentreComesBackInWindowCoordinates) {
+    Show(Template229(), 130, 70);
+    EXPECT_EQ(FindTemplateInWindow(fake_, window_, 229, {100, 50, 160, 90}), (Point{141, 74}));
+}
+
+TEST_F(WindowSearch, RegionOnePixelShortOfTheTemplateFindsNothing) {
+    Show(Template229(), 130, 70);
+    // The window shows all 23 columns; the region holds 22 of them.
+    EXPECT_FALSE(FindTemplateInWindow(fake_, window_, 229, {131, 60, 170, 90}).has_value());
+    EXPECT_EQ(FindTemplateInWindow(fake_, window_, 229, {130, 60, 170, 90}), (Point{141, 74}));
+}
+
+TEST_F(WindowSearch, MissingTemplateOrFailedCaptureFindsNothing) {
+    Show(Template229(), 130, 70);
+    EXPECT_FALSE(FindTemplateInWindow(fake_, window_, 1, {100, 50, 160, 90}).has_value());
+    fake_.SetMinimized(window_, true);
+    EXPECT_FALSE(FindTemplateInWindow(fake_, window_, 229, {100, 50, 160, 90}).has_value());
+}
+
+TEST_F(WindowSearch, ClientPartIsCutFromTheClientAreaInsideTheFrame) {
+    const ScreenImage anchor = Load(200);
+    // Client (500, 100): in the top-right quarter (320..640, 0..240).
+    Show(anchor, kFrame.left + 500, kFrame.top + 100);
+    EXPECT_EQ(FindTemplateInClientPart(fake_, window_, 200, ClientPart::TopRight), (Point{512, 134}));
+    EXPECT_FALSE(FindTemplateInClientPart(fake_, window_, 200, ClientPart::TopLeft).has_value());
+    EXPECT_EQ(FindTemplateInClientPart(fake_, window_, 200, ClientPart::Whole), (Point{512, 134}));
+}
+
+TEST_F(WindowSearch, ClientPartExcludesTheFrame) {
+    // Whole in the window, but its right column lies in the right frame:
+    // outside the client area, so outside every part of it.
+    Show(Load(200), 656 - kFrame.right - 7, kFrame.top + 10);
+    EXPECT_FALSE(FindTemplateInClientPart(fake_, window_, 200, ClientPart::Whole).has_value());
+    EXPECT_TRUE(FindTemplateInWindow(fake_, window_, 200, {0, 0, 656, 519}).has_value());
+}
+
+TEST_F(WindowSearch, ClientPartOfAGoneWindowFindsNothing) {
+    Show(Load(200), kFrame.left + 500, kFrame.top + 100);
+    fake_.RemoveWindow(window_);
+    EXPECT_FALSE(FindTemplateInClientPart(fake_, window_, 200, ClientPart::TopRight).has_value());
+}
+
+TEST_F(WindowSearch, PairPrimaryFoundMeansTheAlternateIsNotSearched) {
+    Show(Template229(), 130, 70);  // 229 holds its alternate 260 too
+    const int before = fake_.CaptureCount();
+    EXPECT_EQ(FindTemplatePairInWindow(fake_, window_, {229, 260}, {100, 50, 160, 90}), (Point{141, 74}));
+    EXPECT_EQ(fake_.CaptureCount() - before, 1);
+}
+
+TEST_F(WindowSearch, PairFallsBackToTheAlternateAndReportsItsCentre) {
+    Show(Load(260), 130, 70);  // 13 x 9
+    const int before = fake_.CaptureCount();
+    EXPECT_EQ(FindTemplatePairInWindow(fake_, window_, {229, 260}, {100, 50, 160, 90}), (Point{136, 74}));
+    EXPECT_EQ(fake_.CaptureCount() - before, 2);
+    EXPECT_FALSE(FindTemplatePairInWindow(fake_, window_, {230, 259}, {100, 50, 160, 90}).has_value());
+    EXPECT_FALSE(FindTemplatePairInWindow(fake_, window_, {229, 0}, {100, 50, 160, 90}).has_value());
+}
+
+TEST(FindTemplateInBitmap, LoadsTheTemplateById) {
+    ScreenImage picture = Noise(50, 30);
+    Paste(picture, Template229(), 7, 5);
+    EXPECT_EQ(FindTemplateInBitmap(picture, 229), (Point{18, 9}));
+    EXPECT_FALSE(FindTemplateInBitmap(picture, 230).has_value());
+    EXPECT_FALSE(FindTemplateInBitmap(picture, 1).has_value());
+}
 
 }  // namespace
 }  // namespace quillrush

@@ -1,0 +1,80 @@
+#include "screen/board_scanner.h"
+
+#include <algorithm>
+
+#include "common/status.h"
+#include "screen/board_geometry.h"
+#include "screen/letter_reader.h"
+
+namespace quillrush {
+namespace {
+
+constexpr bool SkippedInEasyLayout(int tile) { return tile == 2 || tile == 6 || tile == 9; }
+
+}  // namespace
+
+bool BoardScanner::ScanBoard() {
+    lettersChanged_ = false;
+    lettersUnreadable_ = false;
+    if (!locator_.LocateGameArea()) return false;
+
+    GameArea& area = locator_.area();
+    const BoardLayout layout = LayoutOf(area);
+    TileLetters letters;
+    letters.fill(" ");
+    if (hooks_.clearTileStates) hooks_.clearTileStates();
+
+    for (int tile = 0; tile < kTileCount; ++tile) {
+        const auto i = static_cast<std::size_t>(tile);
+        if (layout == BoardLayout::Easy && SkippedInEasyLayout(tile)) continue;
+        letters[i] = std::string(1, ReadTile(locator_.desktop(), area.gameWindow, area.tileRects[i], layout));
+        if (letters[i] == " ") lettersUnreadable_ = true;
+        area.tileCentres[i] = TileCentre(area.tileRects[i]);
+    }
+
+    if (layout == BoardLayout::Row) {
+        const auto read = std::ranges::count_if(letters, [](const std::string& l) { return l != " " && l != "\""; });
+        // Nothing on this row: the bonus row is somewhere else; the next
+        // locate computes the next position's tiles.
+        if (read == 0) area.rowPosition = area.rowPosition >= 3 ? 1 : area.rowPosition + 1;
+    }
+
+    const TileLetters shown = hooks_.tileLetters ? hooks_.tileLetters() : previousLetters_;
+    lettersChanged_ = letters != previousLetters_ || letters != shown;
+    scanned_ = letters;
+    if (lettersChanged_ && !lettersUnreadable_) Accept(letters, layout);
+    return true;
+}
+
+bool BoardScanner::IsNewGame(const TileLetters& letters) const {
+    // A board made only of letters seen on the last one is the same game
+    // reshuffled.
+    return std::ranges::any_of(letters, [&](const std::string& letter) {
+        return std::ranges::find(previousLetters_, letter) == previousLetters_.end();
+    });
+}
+
+void BoardScanner::Accept(const TileLetters& letters, BoardLayout layout) {
+    if (hooks_.acceptLetters) hooks_.acceptLetters(letters);
+    playState_.newLettersForPlay = true;
+    playState_.newLettersForSolve = true;
+    playState_.newLettersForHint = true;
+    if (IsNewGame(letters) && layout != BoardLayout::Row) {
+        ++gamesCounter_;
+        if (hooks_.setGamesText) hooks_.setGamesText(std::to_string(gamesCounter_) + " games");
+    }
+    previousLetters_ = letters;
+}
+
+ScanOutcome ScanForSolve(BoardScanner& scanner) {
+    if (!scanner.locator().LocateGameArea()) return ScanOutcome::NotLocated;
+    if (!scanner.ScanBoard()) {
+        ShowStatus(kFailedToDetectLetters);
+        return ScanOutcome::ScanFailed;
+    }
+    if (scanner.lettersUnreadable()) return ScanOutcome::Unreadable;
+    if (!scanner.lettersChanged()) return ScanOutcome::Unchanged;
+    return ScanOutcome::NewLetters;
+}
+
+}  // namespace quillrush

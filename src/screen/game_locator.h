@@ -1,0 +1,55 @@
+#pragma once
+// Finds the browser window that shows the game and the game area inside it,
+// on every call, and keeps what it found in a GameArea. The expensive anchor
+// search runs again only when the game window changed or was resized. A
+// newly found browser window also gets Ctrl+0 (the browsers' "default zoom"
+// chord) once, three seconds after it was found and only while it is the
+// foreground window: the templates match only at 100 % zoom.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/desktop.h"
+#include "screen/game_area.h"
+#include "screen/window_finder.h"
+
+namespace quillrush {
+
+// Status texts of the locator.
+inline constexpr const char* kGameWindowNotFound = "Game Window not found";
+inline constexpr const char* kSearchingForGameArea = "Searching for game area";
+inline constexpr const char* kSearchingWhileZoomPending = "searching for game area";
+
+// How long a new game window waits before its zoom is reset.
+inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+
+// The title queries that find the game window, tried in this order.
+const std::array<TitleQuery, 4>& GameWindowQueries();
+
+class GameLocator {
+public:
+    explicit GameLocator(platform::Desktop& desktop) : desktop_(desktop) {}
+
+    // True when the game area is located. Updates the area either way, puts
+    // a status text on the status line when it could not locate (and clears
+    // it after a fresh anchor search), and recomputes the board geometry
+    // after every success.
+    bool LocateGameArea();
+
+    // The layout labels near the current anchor, searched now.
+    bool EasyLabelVisible();
+    bool RowLabelVisible();
+
+    GameArea& area() { return area_; }
+    const GameArea& area() const { return area_; }
+    platform::Desktop& desktop() { return desktop_; }
+
+private:
+    platform::WindowId FindGameWindow();
+    void ResetZoomIfDue();
+
+    platform::Desktop& desktop_;
+    GameArea area_;
+};
+
+}  // namespace quillrush
