@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the main window: expanded, with the words
-# found for letters typed into the tiles, on a private Xvfb display with
-# openbox, frame included.
+# found for letters typed into the tiles, on the e2e harness's private Xvfb
+# display with openbox, frame included.
 #
 #   tools/screenshot-main-window.sh [BUILD_DIR] [OUTPUT.png] [LETTERS]
 #
@@ -17,33 +17,29 @@ letters=${3:-PLANETRICO}
 program="$build/src/app/quillrush"
 dictionary=/usr/share/dict/american-english-insane
 
-for tool in Xvfb openbox xdotool xdpyinfo xprop xwininfo import; do
+for tool in xdotool xwininfo import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is missing" >&2; exit 2; }
 done
 [ -x "$program" ] || { echo "screenshot: $program not built (bash scripts/build release)" >&2; exit 2; }
 [ -r "$dictionary" ] || { echo "screenshot: $dictionary missing (apt-get install wamerican-insane)" >&2; exit 2; }
 if [ ${#letters} -ne 10 ]; then echo "screenshot: LETTERS must be ten characters" >&2; exit 2; fi
 
-started=()
+# The private display, window manager and tray come from the e2e harness.
+if [ -z "${QUILLRUSH_SHOT_SESSION:-}" ]; then
+  QUILLRUSH_SHOT_SESSION=1 exec tests/e2e/run-e2e.sh "$0" "$@"
+fi
+unset QT_QPA_PLATFORM
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/quillrush-shot.XXXXXX")
-stop_all() {
-  local i pid tries
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for ((tries = 0; tries < 50; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
+pid=""
+stop_program() {
+  if [ -n "$pid" ]; then
+    kill -TERM "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-  done
-  started=()
+  fi
   rm -rf "$work"
 }
-trap stop_all EXIT
-trap 'stop_all; exit 130' INT
-trap 'stop_all; exit 143' TERM
+trap stop_program EXIT
 
 # wait_for TENTHS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
 wait_for() {
@@ -56,36 +52,12 @@ wait_for() {
   return 1
 }
 
-# A display nobody uses; one whose Xvfb dies at once is given up.
-display=""
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 640x520x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  pid=$!
-  if wait_for 100 xdpyinfo -display ":$n"; then
-    started+=("$pid")
-    display=":$n"
-    break
-  fi
-  kill -KILL "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-done
-[ -n "$display" ] || { echo "screenshot: no free display for Xvfb" >&2; exit 1; }
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=("$!")
-wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  { echo "screenshot: openbox did not come up" >&2; exit 1; }
-
 # The program from a private directory, so that its settings are ours.
 cp "$program" "$work/quillrush"
 printf '[GENERAL]\r\nAlwaysHint:=0\r\nAlwaysOnTop:=1\r\n[DICTIONARY]\r\nDictFile:=%s\r\n' "$dictionary" \
   >"$work/Glyphmoor.ini"
 "$work/quillrush" >"$work/quillrush.log" 2>&1 &
 pid=$!
-started+=("$pid")
 
 window=""
 find_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1); [ -n "$window" ]; }
