@@ -13,6 +13,15 @@ Writes 24-bit uncompressed bottom-up BMP files named by resource id:
     173-187, 188-190, 196-198  the buttons, 66 x 27, each as normal,
                     hovered (paler) and pressed (darker) signs with their
                     caption burnt in
+    166, 168, 191   the dictionary editor's Remove (a cross), Search
+                    (binoculars) and Add (a plus sign) buttons
+    194, 195        the options dialog's browse (an opening folder) and
+                    sound test (a play triangle) buttons
+    169             the dictionary editor's "CHANGE" label button
+
+The small image buttons are vertical strips of four frames of one size
+(23 x 21, or 59 x 13 for 169): normal, pressed (darker, the face one pixel
+down and right), hovered (paler) and greyed.
 
 Everything comes from the drawing code, the seeded noise and the pixel font
 below, so every run on every machine writes the same bytes. The places of
@@ -231,7 +240,9 @@ GLYPHS = {
     "A": [".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "#...#"],
     "C": [".###.", "#...#", "#....", "#....", "#....", "#....", "#....", "#...#", ".###."],
     "E": ["#####", "#....", "#....", "#....", "####.", "#....", "#....", "#....", "#####"],
+    "G": [".###.", "#...#", "#....", "#....", "#.###", "#...#", "#...#", "#...#", ".###."],
     "H": ["#...#", "#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "##..#", "##..#", "#.#.#", "#.#.#", "#.#.#", "#..##", "#..##", "#...#"],
     "P": ["####.", "#...#", "#...#", "#...#", "####.", "#....", "#....", "#....", "#...."],
     "S": [".###.", "#...#", "#....", "#....", ".###.", "....#", "....#", "#...#", ".###."],
     "a": ["....", "....", "....", ".##.", "...#", ".###", "#..#", "#..#", ".###"],
@@ -540,11 +551,173 @@ BUTTONS = [
 ]
 
 
+# ---------------------------------------------------------------------------
+# Image buttons: four-frame strips
+
+FRAME_NORMAL, FRAME_PRESSED, FRAME_HOVER, FRAME_GREY = range(4)
+
+
+def supersampled(inside, x, y, samples=4):
+    """Coverage of pixel (x, y) by the shape `inside(px, py)`, sampled on a grid."""
+    hits = 0
+    for sy in range(samples):
+        for sx in range(samples):
+            if inside(x + (sx + 0.5) / samples, y + (sy + 0.5) / samples):
+                hits += 1
+    return hits / float(samples * samples)
+
+
+def paint_shape(pic, left, top, width, height, inside, colour):
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            pic.blend(x, y, colour, supersampled(lambda px, py: inside(px - left, py - top), x, y))
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / float(dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def icon_cross(px, py, w, h):
+    cx, cy, r = w / 2.0, h / 2.0, min(w, h) * 0.28
+    return (segment_distance(px, py, cx - r, cy - r, cx + r, cy + r) <= 1.7 or
+            segment_distance(px, py, cx - r, cy + r, cx + r, cy - r) <= 1.7)
+
+
+def icon_plus(px, py, w, h):
+    cx, cy, r = w / 2.0, h / 2.0, min(w, h) * 0.32
+    return ((abs(px - cx) <= 1.6 and abs(py - cy) <= r) or
+            (abs(py - cy) <= 1.6 and abs(px - cx) <= r))
+
+
+def icon_binoculars(px, py, w, h):
+    cy = h / 2.0 + 1.5
+    for cx in (w / 2.0 - 4.5, w / 2.0 + 4.5):
+        d = math.hypot(px - cx, py - cy)
+        if 1.6 <= d <= 3.6:  # the rims of the lenses
+            return True
+        if abs(px - cx) <= 2.6 and cy - 7.0 <= py <= cy - 2.5:  # the barrels
+            return True
+    return abs(px - w / 2.0) <= 1.2 and cy - 5.5 <= py <= cy - 0.5  # the bridge
+
+
+def icon_play(px, py, w, h):
+    left, right, top, bottom = w / 2.0 - 4.0, w / 2.0 + 5.0, h / 2.0 - 5.5, h / 2.0 + 5.5
+    if px < left or px > right:
+        return False
+    half = (bottom - top) / 2.0 * (1 - (px - left) / (right - left))
+    return abs(py - (top + bottom) / 2.0) <= half
+
+
+def icon_folder(px, py, w, h):
+    # The back of the folder with its tab, and its front flap swung open.
+    back = (4.0 <= px <= w - 6.0 and 6.0 <= py <= h - 5.0) or (4.0 <= px <= 10.0 and 4.5 <= py <= 6.0)
+    flap_top, flap_bottom = 10.0, h - 5.0
+    if flap_top <= py <= flap_bottom:
+        t = (py - flap_top) / (flap_bottom - flap_top)
+        if 7.5 - 3.5 * t <= px <= w - 3.0 - 3.5 * t:
+            return "flap"
+    return back
+
+
+def plate(pic, top, width, height, look, seed):
+    """The wooden face of a small button, drawn into frame rows top to top + height."""
+    tones = HONEY_PINE
+    for y in range(height):
+        for x in range(width):
+            cover = rounded_inside(x, y, 0, 0, width, height, 3)
+            if cover <= 0:
+                continue
+            colour = wood(x + seed * 13, y + seed * 5, 1200 + seed, tones, period=5.5)
+            colour = lerp(colour, lerp(tones[0], tones[1], 0.25), 0.4)
+            pic.blend(x, top + y, colour, cover)
+    for y in range(height):
+        for x in range(width):
+            if rounded_inside(x, y, 0, 0, width, height, 3) <= 0:
+                continue
+            from_left, from_top = x, y
+            from_right, from_bottom = width - 1 - x, height - 1 - y
+            near = min(from_left, from_top, from_right, from_bottom)
+            if near >= 2:
+                continue
+            strength = (2 - near) / 2.0
+            lit = min(from_left, from_top) <= min(from_right, from_bottom)
+            if look == FRAME_PRESSED:
+                lit = not lit
+            pic.shade(x, top + y, 1 + 0.22 * strength if lit else 1 - 0.3 * strength)
+
+
+def finish_frame(pic, top, width, height, look):
+    for y in range(top, top + height):
+        for x in range(width):
+            if look == FRAME_HOVER:
+                pic.blend(x, y, (255, 244, 214), 0.3)
+            elif look == FRAME_PRESSED:
+                pic.shade(x, y, 0.78)
+            elif look == FRAME_GREY:
+                r, g, b = pic.get(x, y)
+                grey = 0.3 * r + 0.59 * g + 0.11 * b
+                pic.set(x, y, lerp((grey, grey, grey), (200, 200, 200), 0.45))
+
+
+def icon_strip(width, height, shape, ink, seed, accent=None):
+    """A strip of the four frames of a small button showing `shape` in `ink`."""
+    pic = Picture(width, height * 4, WINDOW_BACKGROUND)
+    for look in range(4):
+        top = look * height
+        plate(pic, top, width, height, look, seed)
+        shift = 1 if look == FRAME_PRESSED else 0
+
+        def inside(px, py, part=True):
+            return shape(px - shift, py - shift, width, height) is part
+
+        def outline(px, py):
+            return bool(shape(px - shift, py - shift, width, height))
+
+        # A light edge below every stroke, as on the burnt captions.
+        paint_shape(pic, 0, top + 1, width, height - 1, outline, (250, 226, 178))
+        paint_shape(pic, 0, top, width, height, inside, ink)
+        if accent is not None:
+            paint_shape(pic, 0, top, width, height, lambda px, py: inside(px, py, "flap"), accent)
+        finish_frame(pic, top, width, height, look)
+    return pic
+
+
+def label_strip(caption, width, height, ink, seed):
+    """A strip of the four frames of a small sign with `caption` burnt in."""
+    pic = Picture(width, height * 4, WINDOW_BACKGROUND)
+    for look in range(4):
+        top = look * height
+        plate(pic, top, width, height, look, seed)
+        shift = 1 if look == FRAME_PRESSED else 0
+        left = (width - text_width(caption)) // 2 + shift
+        draw_text(pic, left, top + (height - 9) // 2 + shift, caption, ink, highlight=(250, 226, 178))
+        finish_frame(pic, top, width, height, look)
+    return pic
+
+
+SMALL_W, SMALL_H = 23, 21
+
+
+def small_buttons():
+    ink = (58, 30, 12)
+    return {
+        166: icon_strip(SMALL_W, SMALL_H, icon_cross, (150, 28, 18), 1),
+        168: icon_strip(SMALL_W, SMALL_H, icon_binoculars, ink, 2),
+        169: label_strip("CHANGE", 59, 13, ink, 3),
+        191: icon_strip(SMALL_W, SMALL_H, icon_plus, (30, 110, 34), 4),
+        194: icon_strip(SMALL_W, SMALL_H, icon_folder, ink, 5, accent=(236, 190, 84)),
+        195: icon_strip(SMALL_W, SMALL_H, icon_play, (30, 110, 34), 6),
+    }
+
+
 def all_pictures():
     pictures = {170: window_background(), 171: panel(), 172: status_strip()}
     for seed, (ids, caption, tones, ink) in enumerate(BUTTONS):
         for look, resource in enumerate(ids):
             pictures[resource] = button(caption, look, tones, ink, seed)
+    pictures.update(small_buttons())
     return pictures
 
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/definition_lookup.h"
+#include "app/file_chooser.h"
 #include "app/skin_bitmaps.h"
 #include "app/startup_sound.h"
 
@@ -17,6 +18,8 @@ struct DialogEnvironment {
     BitmapSource bitmaps;          // default: EmbeddedPixmap
     SoundPlayer playSound;         // default: StartupSound
     UrlOpener openUrl;             // default: OpenInBrowser
+    FileChooser chooseFile;        // default: ChooseExistingFile (the file-open dialog)
+    std::string sharedDictionaryConfig;  // default: Tessary's settings file in /etc/xdg
 };
 
 }  // namespace quillrush

@@ -46,7 +46,7 @@ QWidget* Placeholder(int id, QRect rect, QWidget* parent) {
 }  // namespace
 
 CDictionaryDlg::CDictionaryDlg(DialogEnvironment environment, QWidget* parent)
-    : QDialog(parent), env_(std::move(environment)), store_(std::make_shared<const WordStore>()),
+    : CTrayDialog(parent), env_(std::move(environment)), store_(std::make_shared<const WordStore>()),
       skin_(env_.bitmaps) {
     programDirectory_ = env_.programDirectory.empty() ? ProgramDirectory() : env_.programDirectory;
     dispatcher_ = new UiDispatcher(this);
@@ -175,7 +175,7 @@ void CDictionaryDlg::CreateMenuBar() {
             QAction* action = menu->addAction(QString::fromLatin1(item.text));
             action->setObjectName(QString::number(item.id));
             connect(action, &QAction::triggered, this, [this, id = item.id] {
-                if (hooks_.command) hooks_.command(id);
+                if (!OnMenuCommand(id) && hooks_.command) hooks_.command(id);
             });
             commands_[item.id] = action;
         }
@@ -193,6 +193,8 @@ void CDictionaryDlg::CreateMenuBar() {
                       {32777, "&Instructions"},
                       {0, nullptr},
                       {32781, "&Submit a bug report"}});
+    // What the system menu of the window would carry: X11 window menus belong to the window manager.
+    addMenu("&Window", {{16, "&About Quillrush..."}, {0, nullptr}, {43680, "Minimize to tray ..."}});
 }
 
 void CDictionaryDlg::OnInitDialog() {
@@ -226,6 +228,7 @@ void CDictionaryDlg::OnInitDialog() {
     SetTileLetters(greeting);
 
     setWindowIcon(AppIcon());
+    PrepareTray();
     CreateMenuBar();
     ShowStatus("This is a GUI application");
     ApplyLayout();
@@ -315,6 +318,7 @@ void CDictionaryDlg::OnCloseTick() {
 
 void CDictionaryDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) OnWindowStateChanged();
     // Leaving the window ends typing into a tile, without solving.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) board_.EndEntry();
 }

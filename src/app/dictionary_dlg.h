@@ -18,6 +18,7 @@
 
 #include "app/dialog_environment.h"
 #include "app/skin_bitmaps.h"
+#include "app/tray_dialog.h"
 #include "settings/app_settings.h"
 #include "words/dictionary_loader.h"
 #include "words/tile_board.h"
@@ -52,7 +53,7 @@ constexpr int kCloseTimerPeriod = 125;
 constexpr int kHintTimer = 3333;
 constexpr int kHintTimerPeriod = 2000;
 
-class CDictionaryDlg : public QDialog {
+class CDictionaryDlg : public CTrayDialog {
     Q_OBJECT
 public:
     // Where the engine of the buttons, the timers and the word columns plugs in.
@@ -112,12 +113,19 @@ public:
     CMyListBox* ColumnBox(int column) const;  // 1 to 4
     CMyStatusStatic* StatusLine() const { return status_; }
     QAction* MenuCommand(int id) const;
+
+    // The menu bar's and the tray menu's commands (menus 131, 167 and the
+    // window menu); false for an id that is none of them.
+    bool OnMenuCommand(int id);
+    // Hides the window to the tray; with no tray it stays visible and says so.
+    void HideToTray();
     // A tile's rectangle in client (surface) coordinates.
     QRect TileRect(int tile) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void TrayRestore() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -130,6 +138,12 @@ private:
     void OnTimer(int id);
     void OnCloseTick();
     void SetAlwaysOnTop(bool onTop);
+    // The menu and tray commands (dictionary_dlg_menus.cpp).
+    void PrepareTray();
+    void OnWindowStateChanged();
+    void RunProgramOptions();
+    void RunDictionaryEditor();
+    std::string SettingsFilePath() const;
     void OnColumnsChanged(int column);
 
     void PaintSurface(QPainter& painter);

@@ -1,6 +1,9 @@
 #include "app/startup_sound.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -10,12 +13,21 @@ StartupSound::StartupSound(QObject* parent) : QObject(parent) {}
 
 StartupSound::~StartupSound() = default;
 
+bool StartupSound::IsWaveFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray header = file.read(12);
+    return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
+}
+
 void StartupSound::Play(const std::string& path) {
-    const QFileInfo file(QString::fromStdString(path));
     // Checked first so that a missing file never wakes the audio system.
-    if (!file.isFile() || !file.isReadable()) return;
+    if (!IsWaveFile(path)) return;
+    // Without an output the effect would only log that it found none.
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    // Replacing the effect stops the sound still playing.
     effect_ = std::make_unique<QSoundEffect>();
-    effect_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    effect_->setSource(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
     // Plays once loaded; a file that does not decode just stays silent.
     connect(effect_.get(), &QSoundEffect::statusChanged, effect_.get(), [effect = effect_.get()] {
         if (effect->status() == QSoundEffect::Ready) effect->play();

@@ -1,0 +1,25 @@
+#pragma once
+// Command ids of the main window's menus: the menu bar (menu 131), the
+// window menu that stands in for the system menu's two entries, and the
+// tray icon's menu (menu 167). The room pages' ids are in room_pages.h.
+
+namespace quillrush::menu_ids {
+
+// "&Options"; the dialogs' ids are controls::kProgramOptions and kDictionaryEditor.
+constexpr int kFeatureRequest = 32790;
+// "&Help"
+constexpr int kAbout = 32774;
+constexpr int kWebsite = 32776;
+constexpr int kInstructions = 32777;
+constexpr int kBugReport = 32781;
+// "&Window"
+constexpr int kWindowAbout = 16;
+constexpr int kMinimizeToTray = 43680;
+// The tray menu
+constexpr int kTrayShow = 32783;
+constexpr int kTrayExit = 32782;
+
+// What the status line says when hiding to the tray is not possible.
+inline constexpr const char* kNoTrayStatus = "No system tray: the window stays open";
+
+}  // namespace quillrush::menu_ids

@@ -1,0 +1,64 @@
+#pragma once
+// A dialog that can stand in the notification area ("tray") while it is
+// hidden: an icon with a tooltip and a popup menu, shown only while the
+// window is hidden. Clicks on the icon arrive as the virtual Tray* calls;
+// a double click restores the window by default.
+
+#include <QDialog>
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class QMenu;
+
+namespace quillrush {
+
+class CTrayDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The longest tooltip the notification area is given.
+    static constexpr int kTooltipLimit = 127;
+
+    explicit CTrayDialog(QWidget* parent = nullptr);
+    ~CTrayDialog() override;
+
+    void SetTrayIconImage(const QIcon& icon);
+    // Longer texts are cut to kTooltipLimit characters.
+    void SetTrayTooltip(const QString& text);
+    // The popup menu of the icon (not owned; it must outlive the icon's use).
+    void SetTrayMenu(QMenu* menu);
+
+    // Shows the icon. False when it is shown already, when there is no
+    // notification area, or when it refused the icon.
+    bool AddTrayIcon();
+    // Removes the icon; false when it was not shown.
+    bool RemoveTrayIcon();
+    // Gives a shown icon the current image and tooltip; false when not shown.
+    bool UpdateTrayIcon();
+
+    bool TrayIconShown() const { return iconShown_; }
+    const QString& TrayTooltip() const { return tooltip_; }
+    QMenu* TrayMenu() const { return menu_; }
+    // The platform icon while one exists (it is made on the first add).
+    QSystemTrayIcon* TrayIcon() const { return icon_.get(); }
+
+protected:
+    // What the icon reports, with the cursor position on the screen.
+    virtual void TrayRestore() {}
+    virtual void TrayLeftDown(const QPoint& /*position*/) {}
+    virtual void TrayLeftDoubleClick(const QPoint& position);
+    // Shows the tray menu with its bottom-right corner at `position`.
+    virtual void TrayMenuRequest(const QPoint& position);
+
+private:
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QIcon image_;
+    QString tooltip_;
+    QMenu* menu_ = nullptr;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    bool iconShown_ = false;
+};
+
+}  // namespace quillrush

@@ -1,0 +1,213 @@
+// The addresses the menus and the About box open (through the window's URL
+// opener, in place of the browser), the About box, the window menu, the
+// tray menu, and hiding to the tray where no tray exists (the offscreen
+// platform has none).
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/about_dlg.h"
+#include "app/dialog_controls.h"
+#include "app/menu_commands.h"
+#include "app/tray_dialog.h"
+#include "dialog_fixture.h"
+#include "modal_runner.h"
+
+namespace quillrush {
+namespace {
+
+using test::DialogFixture;
+using test::Options;
+using test::RunModal;
+using test::WaitUntil;
+
+TEST(MenuLinks, EachCommandOpensExactlyItsAddress) {
+    struct Case {
+        int command;
+        const char* url;
+    };
+    const Case cases[] = {
+        {32773, "https://lumogames.example/games/runeblitz?tab=topics"},
+        {32788, "https://lumogames.example/games/runeblitz?tab=teens"},
+        {32787, "https://lumogames.example/games/runeblitz?tab=20s"},
+        {32784, "https://lumogames.example/games/runeblitz?tab=30s"},
+        {32785, "https://lumogames.example/games/runeblitz?tab=40s"},
+        {32786, "https://lumogames.example/games/runeblitz?tab=50"},
+        {menu_ids::kWebsite, "https://www.glyphmoorlabs.example/"},
+        {menu_ids::kInstructions, "https://www.glyphmoorlabs.example/help/quillrush/"},
+        {menu_ids::kFeatureRequest, "https://www.glyphmoorlabs.example/feature-request.php?product=quillrush"},
+        {menu_ids::kBugReport, "https://www.glyphmoorlabs.example/bug-report.php?product=quillrush&origin=hlpmenu"},
+    };
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        f.openedUrls.clear();
+        QAction* action = dialog.MenuCommand(c.command);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_EQ(f.openedUrls, std::vector<std::string>{c.url});
+    }
+    // None of them reached the engine's hook.
+    EXPECT_TRUE(f.commands.empty());
+}
+
+TEST(MenuLinks, TheRoomMenuListsTheRoomsInOrder) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    QStringList texts;
+    for (int id : {32773, 32788, 32787, 32784, 32785, 32786}) texts << dialog.MenuCommand(id)->text();
+    EXPECT_EQ(texts, (QStringList{"&Topics", "teens", "20s", "30s", "40s", "50+"}));
+}
+
+// Runs the About box from `command` and clicks at `point` (a function of the box).
+std::vector<std::string> ClickInAbout(int command, const std::function<QPoint(const CAboutDlg&)>& point) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    const bool shown = RunModal<CAboutDlg>(
+        dialog, [&] { dialog.MenuCommand(command)->trigger(); },
+        [&](CAboutDlg& about) {
+            QTest::mouseClick(&about, Qt::LeftButton, {}, point(about));
+            QTest::mouseClick(about.Control(about_ids::kOk), Qt::LeftButton);
+        });
+    EXPECT_TRUE(shown);
+    return f.openedUrls;
+}
+
+TEST(AboutBox, TheTwoLinksOpenTheMakersPages) {
+    struct Case {
+        const char* name;
+        int command;
+        std::function<QPoint(const CAboutDlg&)> point;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {"web site, from Help", menu_ids::kAbout, [](const CAboutDlg& a) { return a.WebsiteLinkRect().center(); },
+         {"https://www.glyphmoorlabs.example/"}},
+        {"contact, from Help", menu_ids::kAbout, [](const CAboutDlg& a) { return a.ContactLinkRect().center(); },
+         {"https://www.glyphmoorlabs.example/contact-support.php"}},
+        {"contact, from Window", menu_ids::kWindowAbout,
+         [](const CAboutDlg& a) { return a.ContactLinkRect().topLeft(); },
+         {"https://www.glyphmoorlabs.example/contact-support.php"}},
+        {"elsewhere", menu_ids::kAbout, [](const CAboutDlg& a) { return a.WebsiteLinkRect().bottomRight() + QPoint(1, 1); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClickInAbout(c.command, c.point), c.opened);
+    }
+}
+
+TEST(AboutBox, ShowsTheProgramTheWarningAndTheNotice) {
+    CAboutDlg about([](const QUrl&) {});
+    about.show();
+    EXPECT_EQ(about.windowTitle(), "About Quillrush");
+    EXPECT_EQ(about.size(), QSize(362, 234));
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Quillrush 4.3 - Lumo Version"));
+    EXPECT_TRUE(texts.contains("Contact"));
+    EXPECT_TRUE(texts.contains("Website"));
+    const auto* warning = static_cast<QLabel*>(about.Control(about_ids::kCopyrightWarning));
+    const auto* notice = static_cast<QLabel*>(about.Control(about_ids::kTrademarkNotice));
+    EXPECT_TRUE(warning->text().contains("copyright"));
+    EXPECT_GE(warning->text().size(), 200);
+    EXPECT_TRUE(notice->text().contains("Runeblitz"));
+    EXPECT_EQ(warning->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(about.Control(about_ids::kWebsiteLink)->isVisible());
+    EXPECT_FALSE(about.Control(about_ids::kContactLink)->isVisible());
+    // Over a link the cursor is a hand.
+    QTest::mouseMove(&about, about.WebsiteLinkRect().center());
+    EXPECT_EQ(about.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&about, QPoint(2, 2));
+    EXPECT_EQ(about.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(WindowMenu, CarriesAboutAndMinimizeToTray) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    EXPECT_EQ(dialog.MenuCommand(menu_ids::kWindowAbout)->text(), "&About Quillrush...");
+    EXPECT_EQ(dialog.MenuCommand(menu_ids::kMinimizeToTray)->text(), "Minimize to tray ...");
+    EXPECT_EQ(dialog.MenuCommand(controls::kProgramOptions)->text(), "&Program Options...");
+    EXPECT_EQ(dialog.MenuCommand(controls::kDictionaryEditor)->text(), "&Dictionary Editor...");
+}
+
+TEST(TrayMenu, ShowAndExitWithTheRunesTooltip) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    QMenu* menu = dialog.TrayMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"Show..", "Exit"}));
+    EXPECT_EQ(dialog.TrayTooltip(), "Runeblitz");
+    EXPECT_FALSE(dialog.TrayIconShown());  // prepared, not shown
+}
+
+TEST(TrayDialog, TheTooltipIsCutTo127Characters) {
+    CTrayDialog tray;
+    tray.SetTrayTooltip(QString(200, QLatin1Char('x')));
+    EXPECT_EQ(tray.TrayTooltip().size(), CTrayDialog::kTooltipLimit);
+    tray.SetTrayTooltip(QStringLiteral("Runeblitz"));
+    EXPECT_EQ(tray.TrayTooltip(), "Runeblitz");
+    EXPECT_FALSE(tray.RemoveTrayIcon());
+    EXPECT_FALSE(tray.UpdateTrayIcon());
+}
+
+TEST(NoTray, HidingToTheTrayKeepsTheWindowAndSaysWhy) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "the offscreen platform has no tray";
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    dialog.MenuCommand(menu_ids::kMinimizeToTray)->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.TrayIconShown());
+    EXPECT_EQ(dialog.StatusText(), menu_ids::kNoTrayStatus);
+}
+
+TEST(NoTray, MinimisingWithMinimizeToTrayLeavesItOnTheTaskBarAndSaysWhy) {
+    struct Case {
+        const char* settings;
+        bool told;
+    };
+    for (const Case c : {Case{"[GENERAL]\nMinimizeToTray:=1\n", true}, Case{"[GENERAL]\nMinimizeToTray:=0\n", false}}) {
+        SCOPED_TRACE(c.settings);
+        Options options;
+        options.settings = c.settings;
+        DialogFixture f(options);
+        CDictionaryDlg& dialog = f.OpenLoaded();
+        dialog.showMinimized();
+        ASSERT_TRUE(WaitUntil([&] { return dialog.isMinimized(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.StatusText() == menu_ids::kNoTrayStatus, c.told);
+        EXPECT_FALSE(dialog.TrayIconShown());
+    }
+}
+
+TEST(TrayMenu, ExitEndsTheWindowAtOnceEvenWhileLoading) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.Open();
+    int result = -1;
+    int busyAtFinish = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&](int r) {
+        result = r;
+        busyAtFinish = dialog.Work().busy;
+    });
+    // The loader waits for this thread, so the load is still running.
+    ASSERT_EQ(dialog.Work().busy, 1);
+    QAction* exit = dialog.TrayMenu()->actions().at(1);
+    exit->trigger();
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(busyAtFinish, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.Timers().IsActive(kCloseTimer));
+    f.dialog.reset();  // stops and joins the loader
+}
+
+}  // namespace
+}  // namespace quillrush

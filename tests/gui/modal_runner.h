@@ -1,0 +1,34 @@
+#pragma once
+// Runs a command that shows a modal dialog and drives the dialog while its
+// event loop runs.
+
+#include <QDialog>
+#include <QTimer>
+
+#include <functional>
+
+namespace quillrush::test {
+
+// Calls `open`, which runs a modal dialog of type T whose parent is `owner`;
+// once that dialog's event loop runs, calls `drive` with it. A dialog that
+// `drive` leaves open (a failed check returned early) is ended, so a broken
+// test never hangs. True when a dialog was found and driven.
+template <typename T>
+bool RunModal(QObject& owner, const std::function<void()>& open, const std::function<void(T&)>& drive) {
+    bool driven = false;
+    // A timer of this call alone: if `open` shows no dialog, it dies unfired.
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        T* dialog = owner.findChild<T*>();
+        if (!dialog) return;
+        driven = true;
+        drive(*dialog);
+        if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+    });
+    start.start(0);
+    open();
+    return driven;
+}
+
+}  // namespace quillrush::test

@@ -1,0 +1,282 @@
+// The program options dialog on its own: what it shows for the settings,
+// OK, Cancel, Default, the slider's ends, out-of-range values, the sound
+// test and the two browse buttons.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/image_button.h"
+#include "options/program_options.h"
+#include "settings/app_settings.h"
+#include "settings/config.h"
+#include "support/temp_dir.h"
+
+namespace quillrush {
+namespace {
+
+using namespace options_ids;
+
+constexpr const char* kCustomSettings =
+    "[SPEED]\r\nPlaySpeed:=7\r\n[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
+    "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=2\r\nNewGameStuck:=0\r\n"
+    "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=/opt/sounds/start.wav\r\n"
+    "[DICTIONARY]\r\nDictFile:=/opt/words/big list.dat\r\n";
+
+struct OptionsFixture {
+    // `settingsFile`: the bytes of Glyphmoor.ini, or nothing for no file.
+    explicit OptionsFixture(const std::optional<std::string>& settingsFile) {
+        if (settingsFile) dir.Write("Glyphmoor.ini", *settingsFile);
+        SetDefaultPaths(settings, dir.Path());
+        LoadSettings(settings, CConfig(dir.File("Glyphmoor.ini")));
+        environment.programDirectory = dir.Path();
+        environment.settingsPath = dir.File("Glyphmoor.ini");
+        environment.playSound = [this](const std::string& path) { sounds.push_back(path); };
+        environment.chooseFile = [this](QWidget*, const FileRequest& request) -> std::optional<QString> {
+            requests.push_back(request);
+            return chosen;
+        };
+    }
+    CProgramOptions& Open() {
+        dialog = std::make_unique<CProgramOptions>(settings, environment);
+        dialog->show();
+        return *dialog;
+    }
+    bool Ticked(int id) const { return dialog->Check(id)->isChecked(); }
+    std::string Text(int id) const { return dialog->Edit(id)->text().toStdString(); }
+    void Click(int id) { QTest::mouseClick(dialog->Control(id), Qt::LeftButton); }
+
+    test::TempDir dir;
+    AppSettings settings;
+    CProgramOptions::Environment environment;
+    std::vector<std::string> sounds;
+    std::vector<FileRequest> requests;
+    std::optional<QString> chosen;
+    std::unique_ptr<CProgramOptions> dialog;  // last: it refers to `settings`
+};
+
+TEST(Options, WithNoSettingsFileTheDefaultsShow) {
+    OptionsFixture f(std::nullopt);
+    CProgramOptions& dialog = f.Open();
+    EXPECT_EQ(dialog.windowTitle(), "Program Options");
+    for (int id : {kAlwaysOnTop, kAlwaysHint, kAlwaysPlayAgain, kNewGameStuck}) EXPECT_TRUE(f.Ticked(id)) << id;
+    for (int id : {kMinimizeToTray, kPlaySoundOnStart}) EXPECT_FALSE(f.Ticked(id)) << id;
+    EXPECT_EQ(dialog.SpeedSlider()->value(), 3);
+    EXPECT_EQ(dialog.PlayTimeList()->currentText(), "Never Stop");
+    EXPECT_EQ(f.Text(kDictionaryFile), f.dir.File("dictionary.dat"));
+    EXPECT_EQ(f.Text(kSoundFile), f.dir.File("Glyphmoor.wav"));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("Glyphmoor.ini")));
+}
+
+TEST(Options, TheControlsAreTheOnesOfTheDialog) {
+    OptionsFixture f(std::nullopt);
+    CProgramOptions& dialog = f.Open();
+    const std::pair<int, const char*> captions[] = {
+        {kAlwaysOnTop, "Always on top"},         {kAlwaysHint, "Always hint"},
+        {kMinimizeToTray, "Minimize to tray"},   {kAlwaysPlayAgain, "Always play again"},
+        {kNewGameStuck, "New game if stuck"},    {kPlaySoundOnStart, "Play sound on startup"},
+    };
+    for (const auto& [id, caption] : captions) EXPECT_EQ(dialog.Check(id)->text().toStdString(), caption);
+    QStringList choices;
+    for (int i = 0; i < dialog.PlayTimeList()->count(); ++i) choices << dialog.PlayTimeList()->itemText(i);
+    EXPECT_EQ(choices, (QStringList{"1 hour", "2 hour", "4 hour", "8 hour", "16 hour", "24 hour", "Never Stop"}));
+    QSlider* slider = dialog.SpeedSlider();
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 10);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(slider->tickInterval(), 1);
+    for (int id : {kSoundTest, kBrowseSound, kBrowseDictionary}) {
+        auto* button = static_cast<CImageButton*>(dialog.Control(id));
+        EXPECT_TRUE(button->DrawsBitmap()) << id;
+        EXPECT_EQ(button->Frame(0).size(), QSize(23, 21)) << id;
+    }
+}
+
+// The ten keys as the file holds them, read back one by one.
+std::vector<std::string> TenKeys(const std::string& path) {
+    const CConfig config(path);
+    const std::pair<const char*, const char*> keys[] = {
+        {"SPEED", "PlaySpeed:"},          {"GENERAL", "AlwaysHint:"},         {"GENERAL", "MinimizeToTray:"},
+        {"GENERAL", "AlwaysOnTop:"},      {"AUTO-PLAY", "AlwaysPlayAgain:"},  {"AUTO-PLAY", "PlayTime:"},
+        {"AUTO-PLAY", "NewGameStuck:"},   {"SOUND", "PlaySoundOnStart2:"},    {"SOUND", "SoundFile:"},
+        {"DICTIONARY", "DictFile:"},
+    };
+    std::vector<std::string> values;
+    for (const auto& [section, key] : keys) values.push_back(config.ReadString(section, key, "(missing)"));
+    return values;
+}
+
+TEST(Options, OkWithoutChangesRewritesAllTenKeysWithTheSameValues) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        std::vector<std::string> expected;  // "<dir>" stands for the program directory
+    };
+    const Case cases[] = {
+        {"every key set", std::string(kCustomSettings),
+         {"7", "0", "1", "0", "0", "2", "0", "1", "/opt/sounds/start.wav", "/opt/words/big list.dat"}},
+        {"no file", std::nullopt,
+         {"3", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat"}},
+        {"one key", std::string("[SPEED]\nPlaySpeed:=9\n"),
+         {"9", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f(c.file);
+        const AppSettings before = f.settings;
+        CProgramOptions& dialog = f.Open();
+        f.Click(kOk);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(f.settings, before);
+        std::vector<std::string> expected = c.expected;
+        for (std::string& value : expected)
+            if (value.rfind("<dir>", 0) == 0) value = f.dir.Path() + value.substr(5);
+        EXPECT_EQ(TenKeys(f.dir.File("Glyphmoor.ini")), expected);
+    }
+}
+
+TEST(Options, OkTakesEveryControl) {
+    OptionsFixture f{std::string(kCustomSettings)};
+    CProgramOptions& dialog = f.Open();
+    for (int id : {kAlwaysOnTop, kAlwaysHint, kMinimizeToTray, kAlwaysPlayAgain, kNewGameStuck, kPlaySoundOnStart})
+        QTest::mouseClick(dialog.Check(id), Qt::LeftButton);
+    dialog.Edit(kSoundFile)->setText(QStringLiteral("/tmp/other.wav"));
+    dialog.Edit(kDictionaryFile)->setText(QStringLiteral("relative/words.dat"));
+    dialog.PlayTimeList()->setCurrentIndex(0);
+    dialog.SpeedSlider()->setValue(5);
+    f.Click(kOk);
+    EXPECT_EQ(TenKeys(f.dir.File("Glyphmoor.ini")),
+              (std::vector<std::string>{"5", "1", "0", "1", "1", "0", "1", "0", "/tmp/other.wav", "relative/words.dat"}));
+    EXPECT_EQ(f.settings.PlaySpeed, 5);
+    EXPECT_EQ(f.settings.DictFile, "relative/words.dat");
+}
+
+TEST(Options, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
+    OptionsFixture f{std::string(kCustomSettings)};
+    const AppSettings before = f.settings;
+    CProgramOptions& dialog = f.Open();
+    f.Click(kDefault);
+    // The controls show the defaults.
+    for (int id : {kAlwaysOnTop, kAlwaysHint, kAlwaysPlayAgain, kNewGameStuck}) EXPECT_TRUE(f.Ticked(id)) << id;
+    for (int id : {kMinimizeToTray, kPlaySoundOnStart}) EXPECT_FALSE(f.Ticked(id)) << id;
+    EXPECT_EQ(dialog.SpeedSlider()->value(), 3);
+    EXPECT_EQ(dialog.PlayTimeList()->currentIndex(), 6);
+    EXPECT_EQ(f.Text(kDictionaryFile), f.dir.File("dictionary.dat"));
+    EXPECT_EQ(f.Text(kSoundFile), f.dir.File("Glyphmoor.wav"));
+    // Speed and play time changed at once.
+    EXPECT_EQ(f.settings.PlaySpeed, 3);
+    EXPECT_EQ(f.settings.PlayTime, 6);
+
+    f.Click(kCancel);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    AppSettings expected = before;
+    expected.PlaySpeed = 3;
+    expected.PlayTime = 6;
+    EXPECT_EQ(f.settings, expected);
+    EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+}
+
+TEST(Options, CancelDropsTheControls) {
+    OptionsFixture f{std::string(kCustomSettings)};
+    const AppSettings before = f.settings;
+    CProgramOptions& dialog = f.Open();
+    QTest::mouseClick(dialog.Check(kAlwaysOnTop), Qt::LeftButton);
+    dialog.SpeedSlider()->setValue(1);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(f.settings, before);
+    EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+}
+
+TEST(Options, TheSliderEndsAreFastestAndSlowest) {
+    struct Case {
+        Qt::Key key;
+        int speed;
+    };
+    for (const Case c : {Case{Qt::Key_Home, 1}, Case{Qt::Key_End, 10}}) {
+        SCOPED_TRACE(c.speed);
+        OptionsFixture f{std::string(kCustomSettings)};
+        CProgramOptions& dialog = f.Open();
+        QTest::keyClick(dialog.SpeedSlider(), c.key);
+        EXPECT_EQ(dialog.SpeedSlider()->value(), c.speed);
+        f.Click(kOk);
+        EXPECT_EQ(f.settings.PlaySpeed, c.speed);
+        EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("SPEED", "PlaySpeed:", 0), c.speed);
+    }
+}
+
+TEST(Options, OutOfRangeValuesShowAtTheEndsOrUnselected) {
+    struct Case {
+        const char* file;
+        int slider, choice;      // shown
+        int speed, playTime;     // stored by OK
+    };
+    const Case cases[] = {
+        {"[SPEED]\nPlaySpeed:=15\n", 10, 6, 10, 6},
+        {"[SPEED]\nPlaySpeed:=0\n", 1, 6, 1, 6},
+        {"[AUTO-PLAY]\nPlayTime:=9\n", 3, -1, 3, -1},
+        {"[AUTO-PLAY]\nPlayTime:=-1\n", 3, -1, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        OptionsFixture f{std::string(c.file)};
+        CProgramOptions& dialog = f.Open();
+        EXPECT_EQ(dialog.SpeedSlider()->value(), c.slider);
+        EXPECT_EQ(dialog.PlayTimeList()->currentIndex(), c.choice);
+        f.Click(kOk);
+        EXPECT_EQ(f.settings.PlaySpeed, c.speed);
+        EXPECT_EQ(f.settings.PlayTime, c.playTime);
+    }
+}
+
+TEST(Options, TheSoundTestPlaysThePathInTheEditConfirmedOrNot) {
+    OptionsFixture f{std::string(kCustomSettings)};
+    CProgramOptions& dialog = f.Open();
+    f.Click(kSoundTest);
+    dialog.Edit(kSoundFile)->setText(QStringLiteral("/tmp/typed but not saved.wav"));
+    f.Click(kSoundTest);
+    EXPECT_EQ(f.sounds, (std::vector<std::string>{"/opt/sounds/start.wav", "/tmp/typed but not saved.wav"}));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(f.settings.SoundFile, "/opt/sounds/start.wav");
+}
+
+TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
+    struct Case {
+        int button, edit;
+        const char* filter;
+        const char* suffix;
+        std::optional<QString> chosen;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", QStringLiteral("/snd/ding.wav"), "/snd/ding.wav"},
+        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", std::nullopt, "/opt/sounds/start.wav"},
+        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", QStringLiteral("/w/new.dat"), "/w/new.dat"},
+        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", std::nullopt, "/opt/words/big list.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        OptionsFixture f{std::string(kCustomSettings)};
+        const std::string before = f.dir.Read("Glyphmoor.ini");
+        f.Open();
+        const std::string current = f.Text(c.edit);
+        f.chosen = c.chosen;
+        f.Click(c.button);
+        ASSERT_EQ(f.requests.size(), 1u);
+        EXPECT_EQ(f.requests[0].filter, c.filter);
+        EXPECT_EQ(f.requests[0].defaultSuffix, c.suffix);
+        EXPECT_EQ(f.requests[0].current.toStdString(), current);
+        EXPECT_EQ(f.Text(c.edit), c.shown);
+        EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), before);  // nothing is saved before OK
+    }
+}
+
+}  // namespace
+}  // namespace quillrush
