@@ -20,6 +20,8 @@
 #include "app/ui_dispatcher.h"
 #include "app/word_list_box.h"
 #include "app/word_list_model.h"
+#include "ticker/ticker_download.h"
+#include "ticker/ticker_feed.h"
 #include "common/status.h"
 #include "settings/config.h"
 
@@ -237,6 +239,13 @@ void CDictionaryDlg::OnInitDialog() {
 
     StartDictionaryLoad(settings_.DictFile);
     if (settings_.AlwaysHint) timers_->Start(kHintTimer, kHintTimerPeriod);
+
+    // Ctrl held while the program starts switches the news ticker off for this run.
+    if (!ControlKeyHeld()) {
+        ticker_.SetupTicker(this, controls::kStatusLine, env_.tickerUrl.empty() ? kTickerUrl : env_.tickerUrl,
+                            TickerAudienceKeys(), QColor(kTickerTextColour), QColor(kTickerBackColour));
+        if (!ControlKeyHeld()) ticker_.StartTicker();
+    }
 }
 
 void CDictionaryDlg::SetStatusText(const std::string& text) {

@@ -20,6 +20,7 @@
 #include "app/skin_bitmaps.h"
 #include "app/tray_dialog.h"
 #include "settings/app_settings.h"
+#include "ticker/status_bar_ticker.h"
 #include "words/dictionary_loader.h"
 #include "words/tile_board.h"
 #include "words/word_columns.h"
@@ -112,6 +113,7 @@ public:
     CSkinButton* Button(int id) const;
     CMyListBox* ColumnBox(int column) const;  // 1 to 4
     CMyStatusStatic* StatusLine() const { return status_; }
+    const StatusBarTicker& Ticker() const { return ticker_; }
     QAction* MenuCommand(int id) const;
 
     // The menu bar's and the tray menu's commands (menus 131, 167 and the
@@ -200,6 +202,8 @@ private:
     std::unique_ptr<StartupSound> sound_;
     QtTimerHost* timers_ = nullptr;
     UiDispatcher* dispatcher_ = nullptr;
+    // Destroyed before the child widgets: it removes its strip and joins its thread.
+    StatusBarTicker ticker_;
     std::atomic<bool> loaderDone_{true};
     std::thread loader_;
 };

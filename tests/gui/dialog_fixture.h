@@ -57,6 +57,8 @@ public:
         dir.Write("dictionary.dat", options_.dictionary);
         environment.programDirectory = dir.Path();
         environment.settingsPath = dir.File("Glyphmoor.ini");
+        // Nothing listens there: the ticker fails at once and never leaves the machine.
+        environment.tickerUrl = "https://127.0.0.1:1/tickertext/ticker.txt";
         environment.openUrl = [this](const QUrl& url) { openedUrls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); };
         if (options_.recordSound) environment.playSound = [this](const std::string& path) { soundsPlayed.push_back(path); };
         environment.bitmaps = [this](int id) -> QPixmap {

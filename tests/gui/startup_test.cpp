@@ -156,5 +156,16 @@ TEST(Startup, AlwaysOnTopFollowsTheSetting) {
     }
 }
 
+TEST(Startup, StartsTheNewsTickerAfterTheLoad) {
+    // The fixture points the ticker at a loopback port where nothing listens:
+    // the download fails at once, which shows the ticker was set up and started.
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    ASSERT_TRUE(test::WaitUntil([&] { return dialog.Ticker().State() == TickerState::Ended; }));
+    EXPECT_EQ(dialog.Ticker().LastError(), "Failed to download ticker file");
+    EXPECT_EQ(dialog.Ticker().Strip(), nullptr);
+    EXPECT_EQ(f.statuses, test::kStartupStatuses) << "the ticker's failure stays off the status line";
+}
+
 }  // namespace
 }  // namespace quillrush
