@@ -1,6 +1,10 @@
 #include "app/dictionary_app.h"
 
 #include "app/dictionary_dlg.h"
+#include "app/dictionary_dlg_play.h"
+#if QUILLRUSH_HAVE_X11
+#include "platform/x11/x11_desktop.h"
+#endif
 
 namespace quillrush {
 
@@ -16,7 +20,16 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
     CDictionaryDlg dialog(std::move(environment));
     connect(&dialog, &QDialog::finished, this, &QCoreApplication::quit);
     dialog.OnInitDialog();
+#if QUILLRUSH_HAVE_X11
+    // Declared after the dialog so that it goes first: it stops the play
+    // timers and lets go of the dialog's hooks.
+    platform::x11::X11Desktop desktop;
+    PlayWiring play(dialog, desktop);
+#endif
     dialog.show();
+#if QUILLRUSH_HAVE_X11
+    play.AnnounceButtons();
+#endif
     exec();
     return 0;
 }

@@ -1,0 +1,113 @@
+#pragma once
+// The engine behind the main window's play buttons, the word columns'
+// selection and double click, and the numbered timers: Scan+Solve, hints,
+// playing a word into the game and auto-play. It runs on the UI thread only
+// and knows no toolkit: the window hands it the desktop, its tile board and
+// columns, a timer host and a few callbacks.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "automation/click_plan.h"
+#include "automation/play_state.h"
+#include "automation/timer_host.h"
+#include "platform/desktop.h"
+#include "screen/board_scanner.h"
+#include "screen/game_locator.h"
+#include "screen/template_catalogue.h"
+#include "settings/app_settings.h"
+#include "words/dictionary_loader.h"
+#include "words/tile_board.h"
+#include "words/word_columns.h"
+#include "words/word_finder.h"
+
+namespace quillrush {
+
+// Timer ids the engine serves (2222, the close timer, stays with the window).
+inline constexpr int kAutoPlayTimer = 1;
+inline constexpr int kPlayTimeTimer = 2;
+inline constexpr int kTileClickTimer = 3;
+inline constexpr int kHintRefreshTimer = 3333;
+inline constexpr int kSubmitTimer = 9393;
+inline constexpr int kHintTimerPeriodMs = 2000;
+
+inline constexpr const char* kBonusRound = "BONUS ROUND";
+
+// What the engine takes from its window. Empty members are skipped.
+struct PlayEngineHooks {
+    std::function<SharedWordStore()> store;              // the word store in use now
+    std::function<const AppSettings&()> settings;        // read at each use: the options dialog may change them
+    std::function<void(bool autoPlay)> autoPlayChanged;  // swap the Autoplay/Stop images
+    std::function<void()> applyLayout;
+    std::function<void(const std::string&)> setGamesText;
+    std::function<void()> scanned;                       // after every Scan+Solve (a test hook of the window)
+};
+
+class PlayEngine {
+public:
+    PlayEngine(platform::Desktop& desktop, TileBoard& board, WordColumns& columns, TimerHost& timers,
+               std::atomic<int>& abortRequested, PlayEngineHooks hooks);
+    ~PlayEngine();
+    PlayEngine(const PlayEngine&) = delete;
+    PlayEngine& operator=(const PlayEngine&) = delete;
+
+    // Commands: buttons 1035, 1033, 1031 and 1034.
+    void ScanAndSolve();
+    void ShowNextHint();
+    void PlayHint();
+    void ToggleAutoPlay();
+    // Column notifications: a double click, a selection change (columns 1 to 4).
+    void PlaySelectedWord(int column);
+    void OnWordSelected(int column);
+
+    void RefreshHint();
+    bool PressPlayAgain();
+    bool PressOk();
+    int CurrentColumn() const;
+    void AdvanceColumn(int column);
+
+    // A tick of timer `id` (1, 2, 3, 3333 or 9393; other ids are ignored).
+    void OnTimer(int id);
+
+    // The window is closing: no timer may tick again, and no button the
+    // automation pressed may stay down.
+    void Shutdown();
+
+    const PlayState& State() const { return state_; }
+    const ClickPlan& Plan() const { return plan_; }
+    GameLocator& Locator() { return locator_; }
+    BoardScanner& Scanner() { return scanner_; }
+
+private:
+    const AppSettings& Settings() const;
+    void StartTimer(int id, int milliseconds);
+    void StopTimer(int id);
+    void StopAutoPlay();
+    void ClearOtherColumns(int column);
+    void SelectFirstOfColumnOne();
+    bool PressGameButton(TemplatePair pair, const AnchorOffsets& region);
+    void OnAutoPlayTick();
+    void OnTileClickTick(int startColumn);
+    bool ClickTile(int tile, int delayMs);
+
+    platform::Desktop& desktop_;
+    TileBoard& board_;
+    WordColumns& columns_;
+    TimerHost& timers_;
+    std::atomic<int>& abortRequested_;
+    PlayEngineHooks hooks_;
+    AppSettings defaultSettings_;
+    GameLocator locator_;
+    PlayState state_;
+    BoardScanner scanner_;
+    ClickPlan plan_;
+    WordSearch search_;
+    // The last period each timer was started with: a tick skipped while the
+    // user holds the button starts its timer again with that period.
+    std::array<int, 5> periods_{};
+};
+
+}  // namespace quillrush

@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""End to end: Chromium shows the practice board, Quillrush runs beside it,
+a real XTest click presses Quillrush's Scan+Solve button, and Quillrush shows
+the board's letters and the words of its dictionary that the board spells.
+
+    scan_solve_test.py --program PATH --checker PATH [--case scan|autoplay]
+
+Quillrush reports what its tiles show through its trace hook
+(QUILLRUSH_TRACE_PLAY=1, see src/app/dictionary_dlg_play.h). Exit status 0
+passed, 1 failed, 77 skipped (no X display: run through tests/e2e/run-e2e.sh).
+"""
+
+import argparse
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice_board as pb  # noqa: E402
+
+SKIP = 77
+
+# Tiles:  C A T  /  S D O G  /  B I R
+LETTERS = 'CATSDOGBIR'
+# cat (0 1 2), dog (4 5 6) and tog (2 5 6) run along touching tiles; cats
+# and zebra do not (S does not touch T; no Z, E or A chain).
+DICTIONARY = ['cat', 'cats', 'dog', 'tog', 'zebra']
+FOUND = 3
+BONUS_ROUND = 'BONUS ROUND'
+
+
+class Failed(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+class Quillrush:
+    """The program from a private directory, its trace lines read in a thread; stopped by pid."""
+
+    def __init__(self, program, workdir, dictionary=None, settings='', words=DICTIONARY):
+        self.dir = os.path.join(workdir, 'quillrush')
+        os.makedirs(self.dir)
+        self.program = os.path.join(self.dir, 'quillrush')
+        shutil.copy2(program, self.program)
+        with open(os.path.join(self.dir, 'Glyphmoor.ini'), 'w') as f:
+            # No hint timer: the only scan must be the one the button asks for.
+            f.write('[GENERAL]\nAlwaysHint:=0\nAlwaysOnTop:=0\n[SOUND]\nPlaySoundOnStart2:=0\n' + settings)
+        if dictionary:
+            shutil.copy2(dictionary, os.path.join(self.dir, 'dictionary.dat'))
+        else:
+            with open(os.path.join(self.dir, 'dictionary.dat'), 'wb') as f:
+                f.write(b''.join(word.encode() + b'\r\n' for word in words))
+        self.lines = queue.Queue()
+        self.seen = []
+        self.process = None
+
+    def __enter__(self):
+        env = {k: v for k, v in os.environ.items() if k != 'QT_QPA_PLATFORM'}
+        env['QUILLRUSH_TRACE_PLAY'] = '1'
+        self.process = subprocess.Popen([self.program], cwd=self.dir, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        return self
+
+    def __exit__(self, *exc):
+        if self.process.poll() is None:
+            os.kill(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait(timeout=10)
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip('\n'))
+
+    def wait_for(self, predicate, what, timeout=20):
+        """The first trace line (from now on) that satisfies `predicate`."""
+        for _ in pb.deadline_loop(timeout, 0):
+            try:
+                line = self.lines.get(timeout=0.2)
+            except queue.Empty:
+                expect(self.process.poll() is None, f'Quillrush exited ({self.process.returncode}) waiting for {what}')
+                continue
+            self.seen.append(line)
+            if predicate(line):
+                return line
+        raise Failed(f'no {what} in time; trace so far: {self.seen}')
+
+    def window(self, timeout=20):
+        for _ in pb.deadline_loop(timeout, 0.2):
+            # --all: both conditions (the board's title names Quillrush too).
+            result = subprocess.run(['xdotool', 'search', '--all', '--onlyvisible', '--pid', str(self.process.pid),
+                                     '--name', '^Quillrush'], capture_output=True, text=True, timeout=10)
+            if result.stdout.split():
+                return int(result.stdout.split()[0])
+        raise Failed('the Quillrush window did not appear')
+
+
+def press_scan_solve(app, button_id=1035):
+    """Waits for the loaded dictionary, puts Quillrush beside the browser and
+    clicks its Scan+Solve button (or another play button); returns the trace
+    lines' count before the click."""
+    button = app.wait_for(lambda line: line.startswith(f'button {button_id} '), f'button {button_id} place')
+    x, y = (int(v) for v in button.split()[2:4])
+    # The dictionary is loaded (and the greeting searched) before the press.
+    if 'status Searching Completed' not in app.seen:
+        app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+    window = app.window()
+    # Right of the browser, so that neither covers the other: the board
+    # must be visible to be read, the button to be clicked.
+    subprocess.run(['xdotool', 'windowmove', '--sync', str(window), '1300', '40'], check=True,
+                   capture_output=True, timeout=10)
+    subprocess.run(['xdotool', 'windowraise', str(window)], check=True, capture_output=True, timeout=10)
+    expect(not any(line.startswith('tiles ') for line in app.seen), f'a scan before the press: {app.seen}')
+
+    before_press = len(app.seen)
+    subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
+                   check=True, capture_output=True, timeout=10)
+    return before_press
+
+
+# Scan+Solve cases: (board letters, layout, the tiles Quillrush must show, words found).
+# Easy hides tiles 2, 6 and 9; in the bonus row every lettered tile is used once.
+SCAN_CASES = {
+    'scan': (LETTERS, 'regular', LETTERS, FOUND),
+    'scan-easy': ('JOYFULBACK', 'easy', 'JO FUL AC ', 1),      # ful (3 4 5)
+    'scan-row': ('ABCDEFGHIJ', 'row', 'ABCDEFGHIJ', 1),       # jihgfedcba
+}
+SCAN_WORDS = DICTIONARY + ['ful', 'jihgfedcba']
+
+
+def run(args, workdir):
+    letters, layout, shown, found = SCAN_CASES[args.case]
+    query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
+    with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+            Quillrush(args.program, workdir, words=SCAN_WORDS) as app:
+        pb.wait_until_drawn(browser, args.checker, workdir, layout)
+        before_press = press_scan_solve(app)
+        tiles = app.wait_for(lambda line: line.startswith('tiles '), 'scan after the press')
+        expect(tiles == 'tiles ' + '|'.join(shown), f'Quillrush shows {tiles!r}, the board is {letters}')
+        # The scan's status texts come before its tiles line.
+        counts = [line for line in app.seen[before_press:] if line.startswith('status ') and 'word(s) found' in line]
+        expect(counts == [f'status {found} word(s) found'], f'word counts after the press: {counts}')
+        print('trace:', *app.seen, sep='\n  ')
+
+
+def run_autoplay(args, workdir):
+    """Autoplay at speed 1: the board logs the dictionary's words in column
+    order, each traced on touching tiles and accepted."""
+    expected = [{'event': 'word', 'word': 'CAT', 'tiles': [0, 1, 2], 'accepted': True},
+                {'event': 'word', 'word': 'DOG', 'tiles': [4, 5, 6], 'accepted': True},
+                {'event': 'word', 'word': 'TOG', 'tiles': [2, 5, 6], 'accepted': True}]
+    with pb.LogServer() as log:
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+                Quillrush(args.program, workdir, settings='[SPEED]\nPlaySpeed:=1\n'
+                          '[AUTO-PLAY]\nAlwaysPlayAgain:=0\n') as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            press_scan_solve(app, button_id=1034)
+            words = []
+            for _ in range(len(expected) + 1):
+                event = log.wait_for('word', timeout=20)
+                expect(event is not None, f'only {len(words)} words logged: {words}')
+                words.append(event)
+            # After the last column the first word comes again.
+            expect(words == expected + expected[:1], f'words logged: {words}')
+            click_button(app, 1034)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            print('words:', *words, sep='\n  ')
+
+
+def autoplay_settings(play_again):
+    return f'[SPEED]\nPlaySpeed:=1\n[AUTO-PLAY]\nAlwaysPlayAgain:={1 if play_again else 0}\n'
+
+
+def click_button(app, button_id):
+    """A real click on one of Quillrush's play buttons (after press_scan_solve placed the window)."""
+    line = next(line for line in app.seen if line.startswith(f'button {button_id} '))
+    x, y = (int(v) for v in line.split()[2:4])
+    subprocess.run(['xdotool', 'mousemove', '--window', str(app.window()), str(x), str(y), 'click', '1'],
+                   check=True, capture_output=True, timeout=10)
+
+
+def run_autoplay_round(args, workdir):
+    """A short round with an OK box: auto-play presses OK, and Play Again at the round's end."""
+    with pb.LogServer() as log:
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 6, 'ok': 3, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+                Quillrush(args.program, workdir, settings=autoplay_settings(True)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            press_scan_solve(app, button_id=1034)
+            expect(log.wait_for('ok', timeout=30) is not None, f'the OK box was not pressed: {log.received}')
+            expect(log.wait_for('playagain', timeout=30) is not None, f'Play Again was not pressed: {log.received}')
+            event = log.wait_for('round', timeout=30)
+            expect(event is not None, f'no second round: {log.received}')
+            print('events:', *log.received, sep='\n  ')
+
+
+def run_autoplay_no_play_again(args, workdir):
+    """With AlwaysPlayAgain off the round's end is left alone."""
+    with pb.LogServer() as log:
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 3, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+                Quillrush(args.program, workdir, settings=autoplay_settings(False)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            press_scan_solve(app, button_id=1034)
+            # The results box shows: auto-play keeps ticking ("BONUS ROUND", no letters to read).
+            app.wait_for(lambda line: line == f'status {BONUS_ROUND}', 'a tick on the results box', timeout=30)
+            app.wait_for(lambda line: line == f'status {BONUS_ROUND}', 'a second such tick', timeout=10)
+            expect(all(e.get('event') != 'playagain' for e in log.received), f'Play Again pressed: {log.received}')
+            for _ in range(1000):
+                event = log.next(timeout=0.5)
+                if event is None:
+                    break
+                expect(event.get('event') != 'playagain', f'Play Again pressed: {log.received}')
+
+
+def run_autoplay_browser_closed(args, workdir):
+    """Chromium closed during auto-play: Quillrush says so, keeps running, and Stop still works."""
+    with pb.LogServer() as log:
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+                Quillrush(args.program, workdir, settings=autoplay_settings(True)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            press_scan_solve(app, button_id=1034)
+            app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
+            expect(log.wait_for('word', timeout=20) is not None, 'no word played')
+            browser.stop()
+            app.wait_for(lambda line: line == 'status Game Window not found', 'the lost game reported', timeout=20)
+            expect(app.process.poll() is None, 'Quillrush ended')
+            # Stop: the press locates no game, so auto-play ends and Quillrush keeps running.
+            click_button(app, 1034)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            expect(app.process.poll() is None, 'Quillrush ended after Stop')
+
+
+CASES = {'scan': None, 'scan-easy': None, 'scan-row': None, 'autoplay': None, 'autoplay-round': run_autoplay_round,
+         'autoplay-no-play-again': run_autoplay_no_play_again, 'autoplay-browser-closed': run_autoplay_browser_closed}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--checker', required=True)
+    parser.add_argument('--case', choices=sorted(CASES), default='scan')
+    args = parser.parse_args()
+    if not os.environ.get('DISPLAY'):
+        print('skipped: no DISPLAY (run through tests/e2e/run-e2e.sh)')
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix='quillrush-e2e-') as workdir:
+        try:
+            CASES.update({name: run for name in SCAN_CASES}, autoplay=run_autoplay)
+            CASES[args.case](args, workdir)
+        except (Failed, pb.BoardError) as error:
+            print(f'FAILED: {error}')
+            return 1
+    print('passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,96 @@
+// The play buttons of the main window wired to the engine, over the
+// in-memory desktop showing the practice board's "regular" fixture.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "app/dialog_controls.h"
+#include "app/dictionary_dlg_play.h"
+#include "app/skin_bitmaps.h"
+#include "app/skin_button.h"
+#include "board_pictures.h"
+#include "dialog_fixture.h"
+#include "platform/fake/fake_desktop.h"
+
+namespace quillrush::test {
+namespace {
+
+constexpr platform::fake::Frame kFrame{4, 30, 4, 4};
+
+class PlayWiringTest : public ::testing::Test {
+protected:
+    void ShowGame() {
+        const std::optional<ScreenImage> fixture = testing_art::Fixture("regular");
+        ASSERT_TRUE(fixture.has_value());
+        const platform::WindowId game =
+            desktop.AddWindow(testing_art::GameWindow(testing_art::FixtureWindowPicture(*fixture, kFrame), kFrame));
+        desktop.SetForeground(game);
+    }
+    CDictionaryDlg& Open() {
+        CDictionaryDlg& dialog = fixture.OpenLoaded();
+        wiring = std::make_unique<PlayWiring>(dialog, desktop);
+        return dialog;
+    }
+    void Click(int id) { QTest::mouseClick(fixture.dialog->Button(id), Qt::LeftButton); }
+    bool AutoplayShows(const skin_ids::Looks& looks) const {
+        for (int i = 0; i < 3; ++i)
+            if (fixture.dialog->GetButtonBitmap(controls::kAutoplay, i).toImage() !=
+                EmbeddedPixmap(looks[static_cast<std::size_t>(i)]).toImage())
+                return false;
+        return true;
+    }
+
+    // No hint timer: every scan in these tests is one a button asked for.
+    static Options WithoutHintTimer() {
+        Options options;
+        options.settings = "[GENERAL]\nAlwaysHint:=0\nAlwaysOnTop:=0\n";
+        return options;
+    }
+
+    DialogFixture fixture{WithoutHintTimer()};
+    platform::fake::FakeDesktop desktop;
+    std::unique_ptr<PlayWiring> wiring;
+};
+
+TEST_F(PlayWiringTest, ScanSolveShowsTheGamesLettersAndTheWordCount) {
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    Click(controls::kScanSolve);
+    EXPECT_EQ(dialog.Board().Letters(), (TileLetters{"Q", "U", "I", "C", "K", "V", "Y", "N", "G", "T"}));
+    EXPECT_EQ(dialog.StatusText(), "0 word(s) found");
+    EXPECT_EQ(dialog.Columns().TotalCount(), 0u);
+}
+
+TEST_F(PlayWiringTest, ScanSolveWithoutTheGameSaysSo) {
+    CDictionaryDlg& dialog = Open();
+    const TileLetters greeting = dialog.Board().Letters();
+    Click(controls::kScanSolve);
+    EXPECT_EQ(dialog.StatusText(), "Game Window not found");
+    EXPECT_EQ(dialog.Board().Letters(), greeting);
+}
+
+TEST_F(PlayWiringTest, AutoplayShowsStopWhileItRunsAndStopEndsIt) {
+    ShowGame();
+    Open();
+    ASSERT_TRUE(AutoplayShows(skin_ids::kAutoplay));
+    Click(controls::kAutoplay);
+    EXPECT_TRUE(wiring->Engine().State().autoPlay);
+    EXPECT_TRUE(AutoplayShows(skin_ids::kStop));
+    Click(controls::kAutoplay);
+    EXPECT_FALSE(wiring->Engine().State().autoPlay);
+    EXPECT_TRUE(AutoplayShows(skin_ids::kAutoplay));
+    EXPECT_FALSE(fixture.dialog->Timers().IsActive(1));
+}
+
+TEST_F(PlayWiringTest, AutoplayWithoutTheGameKeepsItsImages) {
+    Open();
+    Click(controls::kAutoplay);
+    EXPECT_FALSE(wiring->Engine().State().autoPlay);
+    EXPECT_TRUE(AutoplayShows(skin_ids::kAutoplay));
+    EXPECT_FALSE(fixture.dialog->Timers().IsActive(1));
+}
+
+}  // namespace
+}  // namespace quillrush::test
