@@ -412,25 +412,19 @@ std::string X11Desktop::WindowTitle(WindowId window) {
     return name->Bytes();
 }
 
-std::string X11Desktop::WindowClass(WindowId window) {
-    Display* d = impl_->Usable();
+// WM_CLASS as (instance, class); both empty when the window is gone.
+static std::pair<std::string, std::string> ReadClassHint(Display* d, WindowId window) {
     if (!d || window == kNoWindow) return {};
     ErrorTrap trap(d);
     XClassHint hint{};
     if (!XGetClassHint(d, ToX(window), &hint)) return {};
     XPtr<char> name(hint.res_name), windowClass(hint.res_class);
-    return windowClass ? windowClass.get() : "";
+    return {name ? name.get() : "", windowClass ? windowClass.get() : ""};
 }
 
-std::string X11Desktop::WindowInstance(WindowId window) {
-    Display* d = impl_->Usable();
-    if (!d || window == kNoWindow) return {};
-    ErrorTrap trap(d);
-    XClassHint hint{};
-    if (!XGetClassHint(d, ToX(window), &hint)) return {};
-    XPtr<char> name(hint.res_name), windowClass(hint.res_class);
-    return name ? name.get() : "";
-}
+std::string X11Desktop::WindowClass(WindowId window) { return ReadClassHint(impl_->Usable(), window).second; }
+
+std::string X11Desktop::WindowInstance(WindowId window) { return ReadClassHint(impl_->Usable(), window).first; }
 
 WindowId X11Desktop::ForegroundWindow() {
     Display* d = impl_->Usable();
