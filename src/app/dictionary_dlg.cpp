@@ -238,7 +238,7 @@ void CDictionaryDlg::OnInitDialog() {
     if (settings_.PlaySoundOnStart2 && env_.playSound) env_.playSound(settings_.SoundFile);
 
     StartDictionaryLoad(settings_.DictFile);
-    if (settings_.AlwaysHint) timers_->Start(kHintTimer, kHintTimerPeriod);
+    if (settings_.AlwaysHint) timers_->Start(kHintRefreshTimer, kHintTimerPeriodMs);
 
     // Ctrl held while the program starts switches the news ticker off for this run.
     if (!ControlKeyHeld()) {

@@ -19,6 +19,7 @@
 #include "app/dialog_environment.h"
 #include "app/skin_bitmaps.h"
 #include "app/tray_dialog.h"
+#include "automation/timer_host.h"
 #include "settings/app_settings.h"
 #include "ticker/status_bar_ticker.h"
 #include "words/dictionary_loader.h"
@@ -49,10 +50,6 @@ constexpr int kClientWidth = 268;
 constexpr int kExpandedClientHeight = 382;
 constexpr int kCollapsedClientHeight = 122;
 
-constexpr int kCloseTimer = 2222;
-constexpr int kCloseTimerPeriod = 125;
-constexpr int kHintTimer = 3333;
-constexpr int kHintTimerPeriod = 2000;
 
 class CDictionaryDlg : public CTrayDialog {
     Q_OBJECT

@@ -74,7 +74,7 @@ void CDictionaryDlg::BeginTileEntry(int tile) {
     board_.SelectTileForEntry(tile);
     ShowStatus("Press Enter To Solve");
     // Typing takes over from the repeating hint.
-    timers_->Stop(kHintTimer);
+    timers_->Stop(kHintRefreshTimer);
 }
 
 void CDictionaryDlg::OnLeftButtonDown(const QPointF& globalPosition) {
@@ -101,7 +101,7 @@ bool CDictionaryDlg::OnKeyDown(QKeyEvent* event) {
     case Qt::Key_Tab:
         board_.SelectNextTile();
         ShowStatus("Press Enter To Solve");
-        timers_->Stop(kHintTimer);
+        timers_->Stop(kHintRefreshTimer);
         return true;
     default:
         break;

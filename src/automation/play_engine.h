@@ -26,14 +26,6 @@
 
 namespace quillrush {
 
-// Timer ids the engine serves (2222, the close timer, stays with the window).
-inline constexpr int kAutoPlayTimer = 1;
-inline constexpr int kPlayTimeTimer = 2;
-inline constexpr int kTileClickTimer = 3;
-inline constexpr int kHintRefreshTimer = 3333;
-inline constexpr int kSubmitTimer = 9393;
-inline constexpr int kHintTimerPeriodMs = 2000;
-
 inline constexpr const char* kBonusRound = "BONUS ROUND";
 
 // What the engine takes from its window. Empty members are skipped.

@@ -6,6 +6,15 @@
 
 namespace quillrush {
 
+inline constexpr int kAutoPlayTimer = 1;       // auto-play cycle
+inline constexpr int kPlayTimeTimer = 2;       // end of the play time
+inline constexpr int kTileClickTimer = 3;      // one tile per tick
+inline constexpr int kCloseTimer = 2222;       // waits for a stopped load before closing
+inline constexpr int kHintRefreshTimer = 3333;  // hint refresh
+inline constexpr int kSubmitTimer = 9393;      // the submit click after a word played at once
+inline constexpr int kCloseTimerPeriod = 125;
+inline constexpr int kHintTimerPeriodMs = 2000;
+
 class TimerHost {
 public:
     virtual ~TimerHost() = default;

@@ -319,7 +319,7 @@ void CEditDictionary::closeEvent(QCloseEvent* event) {
             abort_ = 1;
             lock.unlock();
             event->ignore();
-            timers_->Start(kCloseTimer, kCloseTimerPeriod);
+            timers_->Start(editor_ids::kCloseTimer, editor_ids::kCloseTimerPeriod);
             return;
         }
     }
@@ -327,10 +327,10 @@ void CEditDictionary::closeEvent(QCloseEvent* event) {
 }
 
 void CEditDictionary::OnCloseTick(int id) {
-    if (id != kCloseTimer) return;
-    timers_->Stop(kCloseTimer);
+    if (id != editor_ids::kCloseTimer) return;
+    timers_->Stop(editor_ids::kCloseTimer);
     if (abort_.load() != 0) {
-        timers_->Start(kCloseTimer, kCloseTimerPeriod);
+        timers_->Start(editor_ids::kCloseTimer, editor_ids::kCloseTimerPeriod);
         return;
     }
     // The loader cleared the flag as its last step.

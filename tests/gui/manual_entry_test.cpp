@@ -17,14 +17,14 @@ using test::DialogFixture;
 TEST(ManualEntry, ClickingATileSelectsItForTyping) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
-    ASSERT_TRUE(dialog.Timers().IsActive(kHintTimer));
+    ASSERT_TRUE(dialog.Timers().IsActive(kHintRefreshTimer));
     f.ClickTile(4);
     EXPECT_TRUE(dialog.Board().EditActive());
     EXPECT_EQ(dialog.Board().EditTile(), 4);
     EXPECT_EQ(f.Letter(4), "");
     EXPECT_EQ(dialog.StatusText(), "Press Enter To Solve");
     // Typing takes over from the repeating hint.
-    EXPECT_FALSE(dialog.Timers().IsActive(kHintTimer));
+    EXPECT_FALSE(dialog.Timers().IsActive(kHintRefreshTimer));
 }
 
 TEST(ManualEntry, ATileTakesOneUpperCaseCharacterUntilBackspace) {

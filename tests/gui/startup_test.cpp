@@ -113,9 +113,9 @@ TEST(Startup, HintTimerRunsOnlyWithAlwaysHint) {
         options.settings = std::string("[GENERAL]\nAlwaysHint:=") + (alwaysHint ? "1" : "0") + "\n";
         DialogFixture f(options);
         CDictionaryDlg& dialog = f.Open();
-        EXPECT_EQ(dialog.Timers().IsActive(kHintTimer), alwaysHint);
+        EXPECT_EQ(dialog.Timers().IsActive(kHintRefreshTimer), alwaysHint);
         if (alwaysHint) {
-            EXPECT_EQ(dialog.Timers().Interval(kHintTimer), 2000);
+            EXPECT_EQ(dialog.Timers().Interval(kHintRefreshTimer), 2000);
         }
         ASSERT_TRUE(f.WaitForSearchEnd());
     }
