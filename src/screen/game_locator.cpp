@@ -63,9 +63,16 @@ bool GameLocator::LocateGameArea() {
         area_.located = false;
         area_.zoomResetPending = true;
         area_.windowFoundTick = desktop_.TickCount();
+        zoomResetTick_.reset();
     }
     ResetZoomIfDue();
     area_.lastWindow = area_.gameWindow;
+    if (zoomResetTick_) {
+        // Until the page has redrawn at the new zoom every call searches;
+        // the first search after that is the one that stays.
+        area_.located = false;
+        if (desktop_.TickCount() - *zoomResetTick_ >= kZoomSettleMs) zoomResetTick_.reset();
+    }
 
     if (area_.located) {
         area_.easyLabel = EasyLabelVisible();
@@ -102,6 +109,7 @@ void GameLocator::ResetZoomIfDue() {
     desktop_.SendKey(platform::vk::Digit0, true);
     desktop_.SendKey(platform::vk::Digit0, false);
     desktop_.SendKey(platform::vk::Control, false);
+    zoomResetTick_ = desktop_.TickCount();
 }
 
 bool GameLocator::EasyLabelVisible() {

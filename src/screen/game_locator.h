@@ -4,10 +4,13 @@
 // search runs again only when the game window changed or was resized. A
 // newly found browser window also gets Ctrl+0 (the browsers' "default zoom"
 // chord) once, three seconds after it was found and only while it is the
-// foreground window: the templates match only at 100 % zoom.
+// foreground window: the templates match only at 100 % zoom. The chord
+// rescales the page, so an anchor found before it (at the old zoom) is not
+// trusted: calls search again until the page has had time to redraw.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/desktop.h"
 #include "screen/game_area.h"
@@ -22,6 +25,8 @@ inline constexpr const char* kSearchingWhileZoomPending = "searching for game ar
 
 // How long a new game window waits before its zoom is reset.
 inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
+// How long after the chord the page may still show the old zoom.
+inline constexpr std::uint32_t kZoomSettleMs = 1000;
 
 // The title queries that find the game window, tried in this order.
 const std::array<TitleQuery, 4>& GameWindowQueries();
@@ -50,6 +55,7 @@ private:
 
     platform::Desktop& desktop_;
     GameArea area_;
+    std::optional<std::uint32_t> zoomResetTick_;  // when the chord went to the current window
 };
 
 }  // namespace quillrush

@@ -3,7 +3,7 @@
 a real XTest click presses Quillrush's Scan+Solve button, and Quillrush shows
 the board's letters and the words of its dictionary that the board spells.
 
-    scan_solve_test.py --program PATH --checker PATH [--case scan|autoplay]
+    scan_solve_test.py --program PATH --checker PATH [--case NAME]   (NAME: see CASES)
 
 Quillrush reports what its tiles show through its trace hook
 (QUILLRUSH_TRACE_PLAY=1, see src/app/dictionary_dlg_play.h). Exit status 0
@@ -46,14 +46,15 @@ def expect(condition, message):
 class Quillrush:
     """The program from a private directory, its trace lines read in a thread; stopped by pid."""
 
-    def __init__(self, program, workdir, dictionary=None, settings='', words=DICTIONARY):
+    def __init__(self, program, workdir, dictionary=None, settings='', words=DICTIONARY, always_hint=False):
         self.dir = os.path.join(workdir, 'quillrush')
         os.makedirs(self.dir)
         self.program = os.path.join(self.dir, 'quillrush')
         shutil.copy2(program, self.program)
         with open(os.path.join(self.dir, 'Glyphmoor.ini'), 'w') as f:
-            # No hint timer: the only scan must be the one the button asks for.
-            f.write('[GENERAL]\nAlwaysHint:=0\nAlwaysOnTop:=0\n[SOUND]\nPlaySoundOnStart2:=0\n' + settings)
+            # Without the hint timer the only scans are those a button asks for.
+            f.write(f'[GENERAL]\nAlwaysHint:={int(always_hint)}\nAlwaysOnTop:=0\n'
+                    '[SOUND]\nPlaySoundOnStart2:=0\n' + settings)
         if dictionary:
             shutil.copy2(dictionary, os.path.join(self.dir, 'dictionary.dat'))
         else:
@@ -250,8 +251,50 @@ def run_autoplay_browser_closed(args, workdir):
             expect(app.process.poll() is None, 'Quillrush ended after Stop')
 
 
+def run_zoom(args, workdir):
+    """The page zoomed to 110 %: the hint timer's scans read no board while
+    Quillrush is in front; once the browser is, Quillrush sends it Ctrl+0
+    and the next scans read the board at the normal zoom."""
+    with pb.Browser(pb.board_url({'letters': LETTERS, 'layout': 'regular', 'seconds': 600}),
+                    size=(1000, 750), position=(40, 30)) as browser:
+        normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
+                       capture_output=True, timeout=10)
+        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+equal'], check=True,
+                       capture_output=True, timeout=10)
+        zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        for _ in pb.deadline_loop(10, 0.3):
+            if zoomed != normal:
+                break
+            zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        expect(zoomed != normal, f'the page did not zoom (marker still at {normal})')
+
+        with Quillrush(args.program, workdir, always_hint=True) as app:
+            window = app.window()
+            # Quillrush in front: the browser gets no keys however long it waits.
+            subprocess.run(['xdotool', 'windowmove', '--sync', str(window), '1300', '40'], check=True,
+                           capture_output=True, timeout=10)
+            subprocess.run(['xdotool', 'windowactivate', '--sync', str(window)], check=True,
+                           capture_output=True, timeout=10)
+            app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+            # Each hint scan shows its tiles; three span more than the three
+            # seconds the chord waits for. The zoomed tiles are not readable.
+            board = 'tiles ' + '|'.join(LETTERS)
+            for n in range(3):
+                line = app.wait_for(lambda line: line.startswith('tiles '), f'hint scan {n + 1}', timeout=10)
+                expect(line != board, f'the zoomed board was read: {app.seen}')
+
+            subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
+                           capture_output=True, timeout=10)
+            app.wait_for(lambda line: line == board, 'the board after Ctrl+0', timeout=30)
+            browser_shot = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            expect(browser_shot == normal, f'the page is not at the normal zoom: marker at {browser_shot}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
 CASES = {'scan': None, 'scan-easy': None, 'scan-row': None, 'autoplay': None, 'autoplay-round': run_autoplay_round,
-         'autoplay-no-play-again': run_autoplay_no_play_again, 'autoplay-browser-closed': run_autoplay_browser_closed}
+         'autoplay-no-play-again': run_autoplay_no_play_again, 'autoplay-browser-closed': run_autoplay_browser_closed,
+         'zoom': run_zoom}
 
 
 def main():

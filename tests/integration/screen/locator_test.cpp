@@ -194,6 +194,37 @@ TEST_F(Locator, ZoomChordGoesOnceToABrowserThreeSecondsAfterItWasFoundInTheForeg
     EXPECT_EQ(fake_.Events().size(), 4u);
 }
 
+TEST_F(Locator, AfterTheChordTheAnchorIsSearchedAgainUntilThePageHasRedrawn) {
+    // At the old zoom the page shows the marker 20 pixels lower.
+    const WindowId game = fake_.AddWindow(
+        testing_art::GameWindow(FixturePicture("regular", {795, 130}), kFrame, {40, 30}));
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(kZoomResetDelayMs);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    const Point zoomed{kAnchor.x, kAnchor.y + 20};
+    EXPECT_EQ(locator_.area().anchor, zoomed);  // the page has not redrawn yet
+
+    // A slow redraw: the next call still sees the old page, a later one the new.
+    fake_.AdvanceClock(10);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(locator_.area().anchor, zoomed);
+    fake_.Window(game)->picture = FixturePicture("regular");
+    fake_.AdvanceClock(kZoomSettleMs - 20);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(locator_.area().anchor, kAnchor);
+    // The first search after the settling time is the one that stays.
+    fake_.AdvanceClock(500);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.Window(game)->picture = FixturePicture("regular", {795, 150});
+    for (int i = 0; i < 3; ++i) {
+        fake_.AdvanceClock(2000);
+        ASSERT_TRUE(locator_.LocateGameArea());
+        EXPECT_EQ(locator_.area().anchor, kAnchor);
+    }
+}
+
 TEST_F(Locator, ZoomChordWaitsForTheForegroundAndAcrossTheClockWrap) {
     fake_.SetTickCount(0xFFFFF000u);  // 4096 ms before the clock wraps
     const WindowId game = AddGame();
@@ -352,6 +383,8 @@ TEST_F(Locator, AWindowThatVanishesAnywhereInACallNeverBreaksIt) {
         int more = 0;
         while (more < 10 && locator.LocateGameArea()) ++more;
         EXPECT_LT(more, 10) << calls;
+        // The call that noticed may have been searching; the next one knows.
+        EXPECT_FALSE(locator.LocateGameArea()) << calls;
         EXPECT_EQ(status_.last(), "Game Window not found") << calls;
         EXPECT_FALSE(locator.area().located) << calls;
     }
