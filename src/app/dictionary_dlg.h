@@ -61,6 +61,7 @@ public:
         std::function<void(int column)> wordSelected;    // the user selected a word
         std::function<void(int column)> wordDoubleClicked;
         std::function<void(const std::string& text)> statusShown;  // every status text, in order
+        std::function<bool()> bonusRound;  // the game shows the single-row board (last locate)
     };
 
     explicit CDictionaryDlg(DialogEnvironment environment = {}, QWidget* parent = nullptr);
@@ -80,7 +81,8 @@ public:
     void SetStatusText(const std::string& text);
     void SetTileStates(const TileStates& states) { board_.SetTileStates(states); }
     void SetTileLetters(const TileLetters& letters) { board_.SetTileLetters(letters); }
-    // Solves the letters the tiles show, as Enter after typing does.
+    // Solves the letters the tiles show, as Enter after typing does: in a
+    // bonus round, with the bonus search.
     void SolveTypedLetters();
     // Button 1032.
     void ToggleCollapsed();
@@ -164,7 +166,6 @@ private:
     std::string statusText_;
     std::string gamesText_;
     bool collapsed_ = false;
-    bool rowLabel_ = false;  // the bonus round's single-row board
     bool closePending_ = false;
     bool statusHandlerSet_ = false;
 

@@ -82,7 +82,8 @@ void CDictionaryDlg::SolveTypedLetters() {
     // The search reads the store it started with, even if a load replaces it.
     const SharedWordStore store = store_;
     TileLetters letters = board_.Letters();
-    SolveCurrentLetters(search_, letters, rowLabel_, columns_, *store, work_.abortRequested);
+    const bool bonusRound = hooks_.bonusRound && hooks_.bonusRound();
+    SolveCurrentLetters(search_, letters, bonusRound, columns_, *store, work_.abortRequested);
     // The bonus search writes the tile texts back in upper case.
     if (letters != board_.Letters()) board_.SetTileLetters(letters);
 }

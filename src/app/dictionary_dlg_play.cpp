@@ -70,6 +70,7 @@ PlayWiring::PlayWiring(CDictionaryDlg& dialog, platform::Desktop& desktop) : dia
     dialogHooks.timer = [this](int id) { engine_->OnTimer(id); };
     dialogHooks.wordSelected = [this](int column) { engine_->OnWordSelected(column); };
     dialogHooks.wordDoubleClicked = [this](int column) { engine_->PlaySelectedWord(column); };
+    dialogHooks.bonusRound = [this] { return engine_->Locator().area().rowLabel; };
     if (trace_) dialogHooks.statusShown = [](const std::string& text) { TraceLine("status " + text); };
     dialog_.SetHooks(std::move(dialogHooks));
     // Closing the window during auto-play: no tick may click after it.

@@ -21,8 +21,10 @@ constexpr platform::fake::Frame kFrame{4, 30, 4, 4};
 
 class PlayWiringTest : public ::testing::Test {
 protected:
-    void ShowGame() {
-        const std::optional<ScreenImage> fixture = testing_art::Fixture("regular");
+    explicit PlayWiringTest(Options options = Settings()) : fixture(std::move(options)) {}
+
+    void ShowGame(const std::string& name = "regular") {
+        const std::optional<ScreenImage> fixture = testing_art::Fixture(name);
         ASSERT_TRUE(fixture.has_value());
         const platform::WindowId game =
             desktop.AddWindow(testing_art::GameWindow(testing_art::FixtureWindowPicture(*fixture, kFrame), kFrame));
@@ -43,13 +45,13 @@ protected:
     }
 
     // No hint timer: every scan in these tests is one a button asked for.
-    static Options WithoutHintTimer() {
+    static Options Settings() {
         Options options;
         options.settings = "[GENERAL]\nAlwaysHint:=0\nAlwaysOnTop:=0\n";
         return options;
     }
 
-    DialogFixture fixture{WithoutHintTimer()};
+    DialogFixture fixture;
     platform::fake::FakeDesktop desktop;
     std::unique_ptr<PlayWiring> wiring;
 };
@@ -90,6 +92,34 @@ TEST_F(PlayWiringTest, AutoplayWithoutTheGameKeepsItsImages) {
     EXPECT_FALSE(wiring->Engine().State().autoPlay);
     EXPECT_TRUE(AutoplayShows(skin_ids::kAutoplay));
     EXPECT_FALSE(fixture.dialog->Timers().IsActive(1));
+}
+
+// "ab" runs along touching tiles of the three-row board; the bonus round
+// wants words that use every letter of the row.
+class BonusRoundTest : public PlayWiringTest {
+protected:
+    BonusRoundTest() : PlayWiringTest(WithWords("ab\r\njihgfedcba\r\n")) {}
+    static Options WithWords(std::string dictionary) {
+        Options options = Settings();
+        options.dictionary = std::move(dictionary);
+        return options;
+    }
+};
+
+TEST_F(BonusRoundTest, TypedLettersInABonusRoundGetTheBonusSearch) {
+    ShowGame("row1");
+    CDictionaryDlg& dialog = Open();
+    Click(controls::kScanSolve);
+    ASSERT_EQ(dialog.Board().Letters(), (TileLetters{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
+    ASSERT_EQ(dialog.Columns().Words(4), std::vector<std::string>{"jihgfedcba"});
+
+    // The player retypes the first tile and presses Enter.
+    fixture.ClickTile(0);
+    fixture.Key(Qt::Key_A);
+    fixture.Key(Qt::Key_Return);
+    EXPECT_EQ(dialog.Columns().Words(4), std::vector<std::string>{"jihgfedcba"});
+    EXPECT_TRUE(dialog.Columns().Words(1).empty());
+    EXPECT_EQ(dialog.StatusText(), "1 word(s) found");
 }
 
 }  // namespace
