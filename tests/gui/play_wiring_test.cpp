@@ -94,6 +94,20 @@ TEST_F(PlayWiringTest, AutoplayWithoutTheGameKeepsItsImages) {
     EXPECT_FALSE(fixture.dialog->Timers().IsActive(1));
 }
 
+TEST_F(PlayWiringTest, ClosingTheWindowDuringAutoplayStopsItAndReleasesTheButton) {
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    Click(controls::kAutoplay);
+    ASSERT_TRUE(wiring->Engine().State().autoPlay);
+    desktop.ClearEvents();
+    dialog.close();
+    EXPECT_FALSE(wiring->Engine().State().autoPlay);
+    for (int id : {1, 2, 3, 3333, 9393}) EXPECT_FALSE(dialog.Timers().IsActive(id)) << id;
+    ASSERT_EQ(desktop.Events().size(), 1u);
+    EXPECT_EQ(desktop.Events()[0].kind, platform::fake::InputEvent::Kind::Button);
+    EXPECT_FALSE(desktop.Events()[0].down);
+}
+
 // "ab" runs along touching tiles of the three-row board; the bonus round
 // wants words that use every letter of the row.
 class BonusRoundTest : public PlayWiringTest {

@@ -434,15 +434,24 @@ TEST_F(Engine, ADoubleClickDuringAutoPlayAtSpeedThreeIsClickedByTheTileTimer) {
     EXPECT_EQ(Clicks()[0].target, "3");
 }
 
-TEST_F(Engine, ShutdownStopsEveryTimer) {
+TEST_F(Engine, ShutdownDuringAutoPlayStopsEveryTimerAndReleasesTheButton) {
     settings_.PlaySpeed = 3;
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
-    timers_.Run(800, engine);
+    timers_.Run(500 + 200 + 35, engine);  // the tick and the first tile
+    ASSERT_EQ(Clicks().size(), 1u);
+    const std::size_t before = fake_.Events().size();
     engine.Shutdown();
     for (int id : {kAutoPlayTimer, kPlayTimeTimer, kTileClickTimer, kHintRefreshTimer, kSubmitTimer})
         EXPECT_FALSE(timers_.Active(id)) << id;
-    EXPECT_FALSE(fake_.PhysicalButtonDown(MouseButton::Left));
+    // Nothing but one more release, and the cursor where the player left it.
+    ASSERT_EQ(fake_.Events().size(), before + 1);
+    const InputEvent& last = fake_.Events().back();
+    EXPECT_EQ(last.kind, InputEvent::Kind::Button);
+    EXPECT_FALSE(last.down);
+    EXPECT_EQ(fake_.CursorPos(), (Point{5, 5}));
+    timers_.Run(60'000, engine);
+    EXPECT_EQ(Clicks().size(), 1u);
 }
 
 }  // namespace
