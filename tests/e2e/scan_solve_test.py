@@ -3,7 +3,7 @@
 a real XTest click presses Quillrush's Scan+Solve button, and Quillrush shows
 the board's letters and the words of its dictionary that the board spells.
 
-    scan_solve_test.py --program PATH --checker PATH [--case NAME]   (NAME: see CASES)
+    scan_solve_test.py --program PATH --checker PATH --witness PATH [--case NAME]   (NAME: see CASES)
 
 Quillrush reports what its tiles show through its trace hook
 (QUILLRUSH_TRACE_PLAY=1, see src/app/dictionary_dlg_play.h). Exit status 0
@@ -231,11 +231,49 @@ def run_autoplay_no_play_again(args, workdir):
                 expect(event.get('event') != 'playagain', f'Play Again pressed: {log.received}')
 
 
+class ClickWitness:
+    """e2e_click_witness: a window over a part of the screen that reports every click on it; stopped by pid."""
+
+    def __init__(self, program, rect):
+        self.program, self.rect = program, rect
+        self.lines = queue.Queue()
+
+    def __enter__(self):
+        self.process = subprocess.Popen([self.program, *map(str, self.rect)], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=lambda: [self.lines.put(line.strip()) for line in self.process.stdout],
+                         daemon=True).start()
+        expect(self.next(10) == 'ready', 'the click witness did not map its window')
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(timeout=10)
+
+    def next(self, timeout):
+        try:
+            return self.lines.get(timeout=timeout)
+        except queue.Empty:
+            return None
+
+    def presses(self):
+        found = []
+        while (line := self.next(0)) is not None:
+            found.append(line)
+        return found
+
+
 def run_autoplay_browser_closed(args, workdir):
-    """Chromium closed during auto-play: Quillrush says so, keeps running, and Stop still works."""
+    """Chromium closed during auto-play: Quillrush says so, keeps running,
+    clicks nothing where the board was, and Stop still works."""
+    board_rect = (40, 30, 1000, 750)
     with pb.LogServer() as log:
         query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
-        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+        with pb.Browser(pb.board_url(query), size=board_rect[2:], position=board_rect[:2]) as browser, \
                 Quillrush(args.program, workdir, settings=autoplay_settings(True)) as app:
             expect(log.wait_for('round', timeout=30) is not None, 'no round event')
             pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
@@ -244,10 +282,21 @@ def run_autoplay_browser_closed(args, workdir):
             expect(log.wait_for('word', timeout=20) is not None, 'no word played')
             browser.stop()
             app.wait_for(lambda line: line == 'status Game Window not found', 'the lost game reported', timeout=20)
-            expect(app.process.poll() is None, 'Quillrush ended')
-            # Stop: the press locates no game, so auto-play ends and Quillrush keeps running.
-            click_button(app, 1034)
-            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            # Where the board was: auto-play keeps ticking and must click nothing there.
+            with ClickWitness(args.witness, board_rect) as witness:
+                for n in range(3):
+                    app.wait_for(lambda line: line == 'status Game Window not found', f'lost-game tick {n + 1}',
+                                 timeout=20)
+                expect(app.process.poll() is None, 'Quillrush ended')
+                # Stop: the press locates no game, so auto-play ends and Quillrush keeps running.
+                click_button(app, 1034)
+                app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+                expect(witness.presses() == [], f'clicks where the board was: {witness.presses()}')
+                # The witness does see a click there.
+                subprocess.run(['xdotool', 'mousemove', '100', '100', 'click', '1'], check=True,
+                               capture_output=True, timeout=10)
+                line = witness.next(10)
+                expect(line == 'press 60 70', f'the witness saw {line!r} for a click at (100, 100)')
             expect(app.process.poll() is None, 'Quillrush ended after Stop')
 
 
@@ -301,6 +350,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--program', required=True)
     parser.add_argument('--checker', required=True)
+    parser.add_argument('--witness', required=True, help='e2e_click_witness')
     parser.add_argument('--case', choices=sorted(CASES), default='scan')
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
