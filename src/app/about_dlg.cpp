@@ -99,9 +99,9 @@ void CAboutDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(kLinkColour);
     painter.drawText(WebsiteLinkRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromLatin1(support::kShownWebAddress));
+                     support::ShownWebAddress());
     painter.drawText(ContactLinkRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromLatin1(support::kSupportEmail));
+                     support::SupportEmail());
 }
 
 void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {

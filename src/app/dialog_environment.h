@@ -20,7 +20,7 @@ struct DialogEnvironment {
     UrlOpener openUrl;             // default: OpenInBrowser
     FileChooser chooseFile;        // default: ChooseExistingFile (the file-open dialog)
     std::string sharedDictionaryConfig;  // default: Tessary's settings file in /etc/xdg
-    std::string tickerUrl;         // default: kTickerUrl, the maker's news file
+    std::string tickerUrl;         // default: TickerUrl(), the maker's news file
 };
 
 }  // namespace quillrush

@@ -242,7 +242,7 @@ void CDictionaryDlg::OnInitDialog() {
 
     // Ctrl held while the program starts switches the news ticker off for this run.
     if (!ControlKeyHeld()) {
-        ticker_.SetupTicker(this, controls::kStatusLine, env_.tickerUrl.empty() ? kTickerUrl : env_.tickerUrl,
+        ticker_.SetupTicker(this, controls::kStatusLine, env_.tickerUrl.empty() ? TickerUrl() : env_.tickerUrl,
                             TickerAudienceKeys(), QColor(kTickerTextColour), QColor(kTickerBackColour));
         if (!ControlKeyHeld()) ticker_.StartTicker();
     }

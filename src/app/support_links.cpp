@@ -9,7 +9,7 @@ constexpr const char* kProduct = "quillrush";
 QUrl MakerPage(const char* path) {
     QUrl url;
     url.setScheme(QStringLiteral("https"));
-    url.setHost(QString::fromLatin1(kWebHost));
+    url.setHost(QString::fromStdString(MakerWebHost()));
     url.setPath(QString::fromLatin1(path));
     return url;
 }

@@ -10,14 +10,13 @@
 #include <string_view>
 
 #include "app/definition_lookup.h"
+#include "common/maker_site.h"
 
 namespace quillrush::support {
 
-// The maker's web server.
-inline constexpr const char* kWebHost = "www.glyphmoorlabs.example";
 // What the About box shows as its two links.
-inline constexpr const char* kShownWebAddress = "glyphmoorlabs.example";
-inline constexpr const char* kSupportEmail = "support@glyphmoorlabs.example";
+inline QString ShownWebAddress() { return QString::fromLatin1(kMakerDomain); }
+inline QString SupportEmail() { return QStringLiteral("support@") + ShownWebAddress(); }
 
 // The origin tag of a bug report sent from the Help menu.
 inline constexpr std::string_view kHelpMenuOrigin = "hlpmenu";

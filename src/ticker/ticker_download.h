@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "common/maker_site.h"
 #include "ticker/ticker_feed.h"
 
 namespace quillrush {
 
 // Where the ticker file lives on the maker's web site.
-inline constexpr char kTickerUrl[] = "https://www.glyphmoorlabs.example/tickertext/ticker.txt";
+inline std::string TickerUrl() { return "https://" + MakerWebHost() + "/tickertext/ticker.txt"; }
 
 // A server that never answers must not keep the thread alive for long.
 inline constexpr std::chrono::milliseconds kTickerDownloadTimeout{30000};

@@ -304,7 +304,7 @@ TEST(ReadTickerEntries, AFileThatCannotBeOpenedIsReported) {
 }
 
 TEST(TickerUrl, IsHttpsOnTheMakersSiteAtTheTickerPath) {
-    const QUrl url(QString::fromLatin1(kTickerUrl), QUrl::StrictMode);
+    const QUrl url(QString::fromStdString(TickerUrl()), QUrl::StrictMode);
     ASSERT_TRUE(url.isValid());
     EXPECT_EQ(url.scheme(), QStringLiteral("https"));
     EXPECT_TRUE(url.host().contains(QStringLiteral("glyphmoorlabs")));
