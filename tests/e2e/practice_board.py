@@ -61,6 +61,20 @@ def deadline_loop(seconds, interval=0.1):
         time.sleep(interval)
 
 
+def _signal_group(pid, sig):
+    try:
+        os.killpg(pid, sig)
+    except ProcessLookupError:
+        pass
+
+
+def _wait_quietly(process, timeout=10):
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        pass
+
+
 def _children_of(pid):
     """Every live descendant of pid, found through /proc."""
     parents = {}
@@ -120,27 +134,15 @@ class Browser:
         if self.process is not None:
             pid = self.process.pid
             descendants = _children_of(pid)
-            try:
-                os.killpg(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                pass
+            _signal_group(pid, signal.SIGTERM)
+            _wait_quietly(self.process)
             for target in [pid] + descendants:
                 try:
                     os.kill(target, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
-            try:
-                os.killpg(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                pass
+            _signal_group(pid, signal.SIGKILL)
+            _wait_quietly(self.process)
             self.process = None
         if self.profile:
             shutil.rmtree(self.profile, ignore_errors=True)
