@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 #include "app/app_icon.h"
 #include "app/dialog_controls.h"
-#include "app/dialog_units.h"
+#include "ui/dialog_units.h"
 #include "app/support_links.h"
 
 namespace quillrush {

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 
 namespace quillrush {
 namespace {

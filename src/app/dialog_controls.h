@@ -4,18 +4,19 @@
 
 #include <array>
 
-#include "app/dialog_units.h"
+#include "ui/dialog_units.h"
+#include "ui/skin_bitmaps.h"
 
 namespace quillrush::controls {
 
 constexpr int kStatusLine = 1000;
 constexpr int kPanelAnchor = 1001;
 constexpr int kDictionaryList = 1004;
-constexpr int kPlayHint = 1031;
-constexpr int kCollapse = 1032;
-constexpr int kShowHint = 1033;
-constexpr int kAutoplay = 1034;
-constexpr int kScanSolve = 1035;
+constexpr int kPlayHint = skin_buttons::kPlayHint;
+constexpr int kCollapse = skin_buttons::kCollapse;
+constexpr int kShowHint = skin_buttons::kShowHint;
+constexpr int kAutoplay = skin_buttons::kAutoplay;
+constexpr int kScanSolve = skin_buttons::kScanSolve;
 constexpr int kDefaultButton = 1062;
 constexpr int kGamesAnchor = 1071;
 

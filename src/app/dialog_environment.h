@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/definition_lookup.h"
-#include "app/file_chooser.h"
-#include "app/skin_bitmaps.h"
-#include "app/startup_sound.h"
+#include "ui/file_chooser.h"
+#include "ui/skin_bitmaps.h"
+#include "ui/startup_sound.h"
 
 namespace quillrush {
 

@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 #include "app/app_icon.h"
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 #include "app/skin_button.h"
 #include "app/status_static.h"
 #include "app/ui_dispatcher.h"

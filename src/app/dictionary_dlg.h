@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/dialog_environment.h"
-#include "app/skin_bitmaps.h"
+#include "ui/skin_bitmaps.h"
 #include "app/tray_dialog.h"
 #include "automation/timer_host.h"
 #include "settings/app_settings.h"

@@ -9,7 +9,7 @@
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
 #include "app/dictionary_dlg.h"
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 #include "app/skin_button.h"
 #include "common/status.h"
 

@@ -4,7 +4,7 @@
 #include <QLayout>
 #include <QPainter>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
 #include "app/dictionary_dlg.h"

@@ -8,8 +8,8 @@
 
 #include "app/dialog_controls.h"
 #include "app/dictionary_dlg.h"
-#include "app/qt_timer_host.h"
-#include "app/skin_bitmaps.h"
+#include "ui/qt_timer_host.h"
+#include "ui/skin_bitmaps.h"
 #include "app/skin_button.h"
 #include "common/status.h"
 

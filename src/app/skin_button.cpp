@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "app/skin_bitmaps.h"
+#include "ui/skin_bitmaps.h"
 
 namespace quillrush {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 
 namespace quillrush {
 namespace {

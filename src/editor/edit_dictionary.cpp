@@ -13,10 +13,10 @@
 #include <new>
 #include <system_error>
 
-#include "app/app_fonts.h"
-#include "app/dialog_units.h"
-#include "app/image_button.h"
-#include "app/qt_timer_host.h"
+#include "ui/app_fonts.h"
+#include "ui/dialog_units.h"
+#include "ui/image_button.h"
+#include "ui/qt_timer_host.h"
 #include "editor/editor_status_area.h"
 #include "editor/editor_word_list.h"
 #include "editor/editor_word_model.h"

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/file_chooser.h"
-#include "app/skin_bitmaps.h"
+#include "ui/file_chooser.h"
+#include "ui/skin_bitmaps.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "app/app_fonts.h"
-#include "app/dialog_units.h"
-#include "app/image_button.h"
+#include "ui/app_fonts.h"
+#include "ui/dialog_units.h"
+#include "ui/image_button.h"
 #include "settings/app_settings.h"
 #include "settings/config.h"
 

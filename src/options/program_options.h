@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "app/file_chooser.h"
-#include "app/skin_bitmaps.h"
-#include "app/startup_sound.h"
+#include "ui/file_chooser.h"
+#include "ui/skin_bitmaps.h"
+#include "ui/startup_sound.h"
 
 class QCheckBox;
 class QComboBox;

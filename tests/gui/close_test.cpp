@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 #include "common/status.h"
 #include "dialog_fixture.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/dictionary_dlg.h"
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 #include "support/temp_dir.h"
 
 namespace quillrush::test {

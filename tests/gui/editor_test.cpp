@@ -18,7 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 #include "dialog_fixture.h"
 #include "editor/edit_dictionary.h"
 #include "editor/editor_word_model.h"

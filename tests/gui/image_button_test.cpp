@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/image_button.h"
-#include "app/skin_bitmaps.h"
+#include "ui/image_button.h"
+#include "ui/skin_bitmaps.h"
 #include "screen/resources.h"
 
 namespace quillrush {

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "app/image_button.h"
+#include "ui/image_button.h"
 #include "options/program_options.h"
 #include "settings/app_settings.h"
 #include "settings/config.h"

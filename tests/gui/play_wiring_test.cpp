@@ -8,7 +8,7 @@
 
 #include "app/dialog_controls.h"
 #include "app/dictionary_dlg_play.h"
-#include "app/skin_bitmaps.h"
+#include "ui/skin_bitmaps.h"
 #include "app/skin_button.h"
 #include "board_pictures.h"
 #include "dialog_fixture.h"

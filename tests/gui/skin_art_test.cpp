@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/skin_bitmaps.h"
+#include "ui/skin_bitmaps.h"
 #include "screen/resources.h"
 
 namespace quillrush {

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "app/startup_sound.h"
+#include "ui/startup_sound.h"
 #include "support/temp_dir.h"
 
 namespace quillrush {

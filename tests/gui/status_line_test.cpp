@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "app/app_fonts.h"
+#include "ui/app_fonts.h"
 #include "app/status_static.h"
 #include "common/status.h"
 #include "dialog_fixture.h"

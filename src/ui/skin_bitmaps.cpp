@@ -1,8 +1,7 @@
-#include "app/skin_bitmaps.h"
+#include "ui/skin_bitmaps.h"
 
 #include <QImage>
 
-#include "app/dialog_controls.h"
 #include "screen/resources.h"
 
 namespace quillrush {
@@ -20,12 +19,12 @@ SkinBitmaps::SkinBitmaps(BitmapSource source) : source_(source ? std::move(sourc
 void SkinBitmaps::LoadStartupSet() {
     window_ = source_(skin_ids::kWindow);
     panel_ = source_(skin_ids::kPanel);
-    LoadButtonLooks(controls::kPlayHint, skin_ids::kPlayHint);
-    LoadButtonLooks(controls::kCollapse, skin_ids::kCollapse);
-    LoadButtonLooks(controls::kAutoplay, skin_ids::kAutoplay);
-    LoadButtonLooks(controls::kScanSolve, skin_ids::kScanSolve);
+    LoadButtonLooks(skin_buttons::kPlayHint, skin_ids::kPlayHint);
+    LoadButtonLooks(skin_buttons::kCollapse, skin_ids::kCollapse);
+    LoadButtonLooks(skin_buttons::kAutoplay, skin_ids::kAutoplay);
+    LoadButtonLooks(skin_buttons::kScanSolve, skin_ids::kScanSolve);
     status_ = source_(skin_ids::kStatus);
-    LoadButtonLooks(controls::kShowHint, skin_ids::kShowHint);
+    LoadButtonLooks(skin_buttons::kShowHint, skin_ids::kShowHint);
 }
 
 void SkinBitmaps::LoadButtonLooks(int buttonId, const skin_ids::Looks& ids) {

@@ -1,4 +1,4 @@
-#include "app/startup_sound.h"
+#include "ui/startup_sound.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/image_button.h"
+#include "ui/image_button.h"
 
 #include <QApplication>
 #include <QPainter>

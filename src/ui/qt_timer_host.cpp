@@ -1,4 +1,4 @@
-#include "app/qt_timer_host.h"
+#include "ui/qt_timer_host.h"
 
 #include <QTimer>
 

@@ -18,6 +18,16 @@ using BitmapSource = std::function<QPixmap(int id)>;
 // The embedded resource `id` as a pixmap; null when missing or unreadable.
 QPixmap EmbeddedPixmap(int id);
 
+// The ids of the five skinned buttons of the main dialog; the dialog's own
+// control table names them too.
+namespace skin_buttons {
+constexpr int kPlayHint = 1031;
+constexpr int kCollapse = 1032;
+constexpr int kShowHint = 1033;
+constexpr int kAutoplay = 1034;
+constexpr int kScanSolve = 1035;
+}  // namespace skin_buttons
+
 namespace skin_ids {
 constexpr int kWindow = 170;
 constexpr int kPanel = 171;
