@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quillrush {
@@ -290,6 +292,39 @@ TEST(IniFileTest, FailedWriteLeavesOldFileUntouched) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// A settings file the user may not write is not written: the write says
+// so and the file keeps every byte, for files reached through links too.
+TEST(IniFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
+    const std::string original = "[S]\r\nk=old\r\n";
+    struct Case {
+        const char* name;
+        bool throughLinks;
+    };
+    for (const Case c : {Case{"the file itself", false}, Case{"through two links", true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        test::GiveToTestUser(dir.Path());
+        const std::string real = dir.Write("real.ini", original);
+        test::GiveToTestUser(real);
+        ::chmod(real.c_str(), 0444);
+        std::string path = real;
+        if (c.throughLinks) {
+            std::filesystem::create_symlink("real.ini", dir.File("l2"));
+            std::filesystem::create_symlink("l2", dir.File("Glyphmoor.ini"));
+            path = dir.File("Glyphmoor.ini");
+        }
+        const IniFile ini(path);
+        bool written = true;
+        {
+            test::AsUnprivilegedUser user;
+            written = ini.WriteString("S", "k", "new");
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ReadBytes(real), original);
+        EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
+    }
 }
 
 // The file is replaced, not rewritten in place: a second hard link keeps
