@@ -99,11 +99,17 @@ std::vector<TickerEntry> ParseTickerFile(std::string_view content) {
             case 4:
                 record.audience = std::string(line);
                 break;
-            default:
+            default: {
                 record.text = std::string(line);
+                // mktime carries out-of-range fields into the next unit (hour 24 is the next day).
+                std::tm start = record.start;
+                std::tm end = record.end;
+                record.from = std::mktime(&start);
+                record.until = std::mktime(&end);
                 entries.push_back(record);
                 lineCounter = 0;
                 break;
+            }
         }
     }
     return entries;
@@ -114,11 +120,10 @@ std::string BuildTickerText(const std::vector<TickerEntry>& entries, const std::
     std::string text;
     for (const TickerEntry& entry : entries) {
         if (std::find(audienceKeys.begin(), audienceKeys.end(), entry.audience) == audienceKeys.end()) continue;
-        // mktime carries out-of-range fields into the next unit (hour 24 is the next day).
         std::tm start = entry.start;
         std::tm end = entry.end;
-        const std::time_t from = std::mktime(&start);
-        const std::time_t until = std::mktime(&end);
+        const std::time_t from = entry.from ? *entry.from : std::mktime(&start);
+        const std::time_t until = entry.until ? *entry.until : std::mktime(&end);
         if (now < from || until < now || elapsed >= entry.seconds) continue;
         if (!text.empty()) text += " ... ";
         text += entry.text;

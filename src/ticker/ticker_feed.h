@@ -3,6 +3,7 @@
 // to show, audience, text), and the choice of the text to show at a moment.
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,12 @@ struct TickerEntry {
     int seconds = 0;    // one-second rebuilds after the strip appears during which it shows
     std::string audience;
     std::string text;
+    // `start` and `end` as calendar times, worked out once by ParseTickerFile
+    // (on the download thread) so that the once-a-second rebuild stays cheap
+    // for a file of many entries. An entry made otherwise leaves them unset,
+    // and BuildTickerText works them out each time.
+    std::optional<std::time_t> from{};
+    std::optional<std::time_t> until{};
 };
 
 // The failure texts the ticker leaves behind, word for word.

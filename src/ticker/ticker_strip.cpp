@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -23,11 +22,9 @@ QString Decode(const std::string& bytes) {
     return text;
 }
 
-QStaticText PlainStaticText(const QString& text) {
-    QStaticText staticText(text);
-    staticText.setTextFormat(Qt::PlainText);  // a file from the network is never markup
-    return staticText;
-}
+// Enough UTF-16 units for kMaxCharacters characters of any ordinary text;
+// the character scan below never looks further.
+constexpr qsizetype kMaxScannedUnits = 8 * TickerStrip::kMaxCharacters;
 
 }  // namespace
 
@@ -78,35 +75,36 @@ void TickerStrip::SetText(const std::string& bytes) {
     text_ = Decode(bytes_);
     shownFrom_ = -1;
 
+    // Only the start of an over-long text is shown, and only that much is
+    // looked at: the cost stays the same for any length of file.
+    bool cut = false;
+    if (text_.size() > kMaxScannedUnits) {
+        qsizetype end = kMaxScannedUnits;
+        if (text_.at(end).isLowSurrogate()) --end;  // never split a pair
+        text_.truncate(end);
+        cut = true;
+    }
     // Scrolling steps by whole characters as a reader sees them, so an
     // accented letter or an emoji never splits.
     starts_.assign(1, 0);
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text_);
-    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary())
+    for (qsizetype at = characters.toNextBoundary(); at > 0 && Length() < kMaxCharacters;
+         at = characters.toNextBoundary())
         starts_.push_back(static_cast<int>(at));
-    if (starts_.back() != text_.size()) starts_.push_back(static_cast<int>(text_.size()));
+    // The last character of a text cut short may be missing its marks.
+    if (cut && Length() < kMaxCharacters && Length() > 1) starts_.pop_back();
+    text_.truncate(starts_.back());
     LayOutText();
 }
 
-// Everything a paint needs that does not change from one paint to the next:
-// the laid-out glyphs and each character's position.
+// Each character's position, measured one character at a time so that the
+// cost grows with the text's length and no more.
 void TickerStrip::LayOutText() {
-    QTextLayout layout(text_, font(), this);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e6);
-    layout.endLayout();
-    x_.clear();
+    const QFontMetricsF metrics(font(), this);
+    x_.assign(1, 0.0);
     x_.reserve(starts_.size());
-    for (int start : starts_) x_.push_back(line.isValid() ? line.cursorToX(start) : 0.0);
-
-    single_ = PlainStaticText(text_);
-    wrapped_ = PlainStaticText(text_ + kJoint + text_);
-    single_.prepare(QTransform(), font());
-    wrapped_.prepare(QTransform(), font());
+    for (std::size_t i = 0; i + 1 < starts_.size(); ++i)
+        x_.push_back(x_.back() + metrics.horizontalAdvance(text_.mid(starts_[i], starts_[i + 1] - starts_[i])));
     UpdateFit();
 }
 
@@ -114,7 +112,8 @@ void TickerStrip::UpdateFit() {
     // The number of characters whose right edge lies within the width.
     const qreal width = rect().width();
     fit_ = static_cast<int>(std::upper_bound(x_.begin() + 1, x_.end(), width) - (x_.begin() + 1));
-    top_ = (height() - QFontMetricsF(font(), this).height()) / 2.0;
+    const QFontMetricsF metrics(font(), this);
+    baseline_ = (height() - metrics.height()) / 2.0 + metrics.ascent();
 }
 
 QString TickerStrip::ShownText() const {
@@ -124,6 +123,15 @@ QString TickerStrip::ShownText() const {
     return shown;
 }
 
+// The characters from `from` on that reach the strip's right edge.
+QString TickerStrip::VisiblePart(int from) const {
+    const qreal right = x_[static_cast<std::size_t>(from)] + width();
+    const auto past = std::upper_bound(x_.begin() + from, x_.end(), right);
+    const int to = std::min(Length(), static_cast<int>(past - x_.begin()));
+    return text_.mid(starts_[static_cast<std::size_t>(from)],
+                     starts_[static_cast<std::size_t>(to)] - starts_[static_cast<std::size_t>(from)]);
+}
+
 void TickerStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), config_.backColour);
@@ -131,10 +139,11 @@ void TickerStrip::paintEvent(QPaintEvent*) {
     if (length <= 0) return;
     painter.setPen(config_.textColour);
 
+    // Plain drawText: a file from the network is never read as markup.
     if (fit_ >= length) {  // the whole text fits: it stands still at the left edge
         shownFrom_ = 0;
         shownWrapped_ = false;
-        painter.drawStaticText(QPointF(0, top_), single_);
+        painter.drawText(QPointF(0, baseline_), text_);
         return;
     }
     if (scroll_ > length) scroll_ = 0;  // the text became shorter
@@ -142,8 +151,9 @@ void TickerStrip::paintEvent(QPaintEvent*) {
     // When the rest of the text is shorter than the strip holds, its start
     // follows its end so the strip never runs empty.
     shownWrapped_ = length - scroll_ < fit_;
-    const qreal left = -x_[static_cast<std::size_t>(scroll_)];
-    painter.drawStaticText(QPointF(left, top_), shownWrapped_ ? wrapped_ : single_);
+    QString shown = VisiblePart(scroll_);
+    if (shownWrapped_) shown += kJoint + VisiblePart(0);
+    painter.drawText(QPointF(0, baseline_), shown);
     if (++scroll_ >= length) scroll_ = 0;
 }
 

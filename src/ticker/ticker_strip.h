@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QPointer>
-#include <QStaticText>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +32,10 @@ class TickerStrip : public QWidget {
 public:
     static constexpr int kRepaintMs = 150;
     static constexpr int kRebuildMs = 1000;
+    // A one-line strip shows at most this many characters of its text (about
+    // two and a half minutes of scrolling); the rest is cut off, so that a
+    // huge ticker file costs no more to show than a sensible one.
+    static constexpr int kMaxCharacters = 1000;
 
     // Lays the strip over `anchor` (which must have a parent widget) as its
     // sibling and keeps it there when the anchor moves, resizes or is raised. The strip shows at once when its
@@ -48,8 +51,9 @@ public:
     int FitCount() const { return fit_; }  // characters of the text that fit, from its start
     int ScrollPosition() const { return scroll_; }
     int Steps() const { return step_; }
-    // The text the last paint drew from its left edge (clipped at the right);
-    // empty before the first paint of the current text.
+    // The text the last paint showed from its left edge (the paint draws as
+    // much of it as the strip holds); empty before the first paint of the
+    // current text.
     QString ShownText() const;
 
 signals:
@@ -65,17 +69,16 @@ private:
     void SetText(const std::string& bytes);
     void LayOutText();
     void UpdateFit();
+    QString VisiblePart(int from) const;
     std::time_t Now() const;
 
     QPointer<QWidget> anchor_;
     TickerStripConfig config_;
     std::string bytes_;       // the current text as BuildTickerText gave it
-    QString text_;
+    QString text_;             // the shown text, at most kMaxCharacters characters
     std::vector<int> starts_;  // where each character starts in text_, then text_.size()
     std::vector<qreal> x_;     // the left edge of each character, then the text's width
-    QStaticText single_;       // the text
-    QStaticText wrapped_;      // the text, " ... ", the text again
-    qreal top_ = 0;
+    qreal baseline_ = 0;
     int fit_ = 0;
     int scroll_ = 0;
     int step_ = 0;

@@ -217,5 +217,49 @@ TEST_F(TickerStripTest, ReadsBytesThatAreNotUtf8AsLatin1) {
     EXPECT_EQ(strip->Text(), QStringLiteral("Caf\u00E9 Runeblitz"));
 }
 
+// A one-line strip shows the start of an over-long text, whole characters
+// only, and scrolls and wraps it like any other.
+TEST_F(TickerStripTest, AnOverLongTextIsCutToItsStart) {
+    std::string accented = "e";
+    for (int i = 0; i < 20; ++i) accented += "\xCC\x81";  // COMBINING ACUTE ACCENT
+    struct Case {
+        const char* name;
+        std::string unit;  // repeated up to a megabyte
+        int unitCharacters;
+    };
+    const Case cases[] = {
+        {"plain letters", "abcdefghij", 10},
+        {"letters outside the basic plane", "\xF0\x9D\x90\x80 ", 2},
+        {"letters with many marks", accented, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        while (text.size() < (1u << 20)) text += c.unit;
+        const QPointer<TickerStrip> strip = MakeStrip({Entry(text, 60)});
+        const QString unit = QString::fromStdString(c.unit);
+        ASSERT_LE(strip->Length(), TickerStrip::kMaxCharacters);
+        // The start of the text, cut between characters.
+        EXPECT_TRUE(QString::fromStdString(text).startsWith(strip->Text()));
+        EXPECT_EQ(strip->Text().size() % unit.size(), 0) << strip->Text().size();
+        EXPECT_EQ(strip->Length(), strip->Text().size() / unit.size() * c.unitCharacters);
+        // Ordinary text shows its first thousand characters; a character of
+        // twenty marks counts as one, and fewer of them are looked at.
+        if (c.unitCharacters > 1) {
+            EXPECT_EQ(strip->Length(), TickerStrip::kMaxCharacters);
+        } else {
+            EXPECT_GT(strip->Length(), 100);
+        }
+        // It scrolls through to its end and wraps to its start.
+        ASSERT_LT(strip->FitCount(), strip->Length());
+        const int length = strip->Length();
+        for (int i = 0; i < length; ++i) strip->repaint();
+        EXPECT_TRUE(strip->ShownText().endsWith(QStringLiteral(" ... ") + strip->Text()));
+        strip->repaint();
+        EXPECT_EQ(strip->ShownText(), strip->Text());
+        delete strip.data();
+    }
+}
+
 }  // namespace
 }  // namespace quillrush

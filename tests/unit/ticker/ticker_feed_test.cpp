@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace quillrush {
 namespace {
 
@@ -127,6 +129,37 @@ TEST(BuildTickerText, OutOfRangeFieldsCarryIntoTheNextUnit) {
     };
     EXPECT_EQ(BuildTickerText({entry}, {"ALL"}, 0, at(1, 23, 59)), "");
     EXPECT_EQ(BuildTickerText({entry}, {"ALL"}, 0, at(2, 0, 30)), "news");
+}
+
+// A parsed file carries its entries' times already worked out, and the text
+// chosen from them is the same as from entries whose times are worked out at
+// each rebuild.
+TEST(BuildTickerText, ParsedEntriesCarryTheirTimes) {
+    const std::string file =
+        "6/1/2020 12:30 PM\n1/1/2099 1:00\n10\nALL\nnews\n"
+        "1/1/2000 1:00\n6/1/2020 11:00 PM\n10\nALL\nold\n";
+    const std::vector<TickerEntry> parsed = ParseTickerFile(file);
+    ASSERT_EQ(parsed.size(), 2u);
+    std::vector<TickerEntry> plain = parsed;
+    for (TickerEntry& entry : plain) {
+        ASSERT_TRUE(entry.from.has_value());
+        ASSERT_TRUE(entry.until.has_value());
+        std::tm start = entry.start;
+        std::tm end = entry.end;
+        EXPECT_EQ(*entry.from, std::mktime(&start));
+        EXPECT_EQ(*entry.until, std::mktime(&end));
+        entry.from.reset();
+        entry.until.reset();
+    }
+    for (const auto& [day, hour, minute] : {std::tuple{1, 22, 0}, std::tuple{1, 23, 59}, std::tuple{2, 0, 30}}) {
+        std::tm t = Tm(2020, 6, day, hour, minute);
+        const std::time_t now = std::mktime(&t);
+        EXPECT_EQ(BuildTickerText(parsed, {"ALL"}, 0, now), BuildTickerText(plain, {"ALL"}, 0, now)) << day << " " << hour;
+    }
+    std::tm t = Tm(2020, 6, 2, 0, 30);
+    EXPECT_EQ(BuildTickerText(parsed, {"ALL"}, 0, std::mktime(&t)), "news");
+    t = Tm(2020, 6, 1, 22, 0);
+    EXPECT_EQ(BuildTickerText(parsed, {"ALL"}, 0, std::mktime(&t)), "old");
 }
 
 }  // namespace
