@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ui/app_fonts.h"
+#include "ui/warm_look.h"
 #include "app/app_icon.h"
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
@@ -32,9 +33,9 @@ namespace {
 constexpr int kMultiColumnWidth = 27;
 
 // The default look where the skin has no picture: warm, like the wood.
-const QColor kDialogBackground(92, 61, 38);
-const QColor kParchment(250, 240, 214);
-const QColor kInk(54, 34, 18);
+const QColor kDialogBackground = warm::kWood;
+const QColor kParchment = warm::kParchment;
+const QColor kInk = warm::kInk;
 
 QWidget* Placeholder(int id, QRect rect, QWidget* parent) {
     auto* frame = new QFrame(parent);

@@ -16,6 +16,7 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_units.h"
 #include "ui/image_button.h"
+#include "ui/warm_look.h"
 #include "ui/qt_timer_host.h"
 #include "editor/editor_status_area.h"
 #include "editor/editor_word_list.h"
@@ -68,6 +69,7 @@ CEditDictionary::CEditDictionary(AppSettings& settings, Environment environment,
     setWindowTitle(QStringLiteral("Edit Dictionary"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
+    ApplyWarmLook(*this);
     setFixedSize(DluToPixels(kDialogSize).size());
     CreateControls();
 
@@ -114,11 +116,15 @@ void CEditDictionary::CreateControls() {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setModel(model_);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (selectingByProgram_ || !current.isValid()) return;
+    // Only a selection counts as the user's choice: the view also moves its
+    // current row by itself (to the first entry when it takes the focus),
+    // and that must never fill the Remove box.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
+        if (selectingByProgram_ || selected.indexes().isEmpty()) return;
         // After the click or key has been handled in full: the view is
         // still changing its selection now.
-        QMetaObject::invokeMethod(this, [this, row = current.row()] { OnUserSelection(row); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row = selected.indexes().front().row()] { OnUserSelection(row); }, Qt::QueuedConnection);
     });
 
     status_ = Place(new EditorStatusArea(this), kStatusArea, {4, 138, 196, 15});
@@ -291,6 +297,9 @@ bool CEditDictionary::SaveWordList() {
         SetStatus("File NOT saved: " + Reason(error));
         return false;
     }
+    // Save goes grey now; the focus goes to Done rather than to whatever
+    // follows Save in the tab order.
+    if (save_->hasFocus()) done_->setFocus(Qt::OtherFocusReason);
     SetDirty(false);
     SetStatus("File Saved");
     dictionarySaved_ = true;

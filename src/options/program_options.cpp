@@ -11,6 +11,7 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_units.h"
 #include "ui/image_button.h"
+#include "ui/warm_look.h"
 #include "settings/app_settings.h"
 #include "settings/config.h"
 
@@ -47,6 +48,12 @@ constexpr CheckBoxPlace kCheckBoxes[] = {
     {kPlaySoundOnStart, "Play sound on startup", {18, 59, 88, 10}},
 };
 
+constexpr int kTabOrder[] = {
+    kAlwaysOnTop, kAlwaysHint, kMinimizeToTray, kAlwaysPlayAgain, kPlayTime,         kNewGameStuck,
+    kPlaySoundOnStart, kSoundFile, kSoundTest, kBrowseSound,   kDictionaryFile, kBrowseDictionary,
+    kPlaySpeed,   kOk,         kCancel,         kDefault,
+};
+
 }  // namespace
 
 CProgramOptions::CProgramOptions(AppSettings& settings, Environment environment, QWidget* parent)
@@ -56,6 +63,7 @@ CProgramOptions::CProgramOptions(AppSettings& settings, Environment environment,
     setWindowTitle(QStringLiteral("Program Options"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(DialogFont());
+    ApplyWarmLook(*this);
     setFixedSize(DluToPixels(kDialogSize).size());
     CreateControls();
     ShowSettings();
@@ -103,6 +111,15 @@ void CProgramOptions::CreateControls() {
     connect(ok, &QPushButton::clicked, this, &CProgramOptions::accept);
     connect(cancel, &QPushButton::clicked, this, &CProgramOptions::reject);
     connect(defaults, &QPushButton::clicked, this, &CProgramOptions::OnDefault);
+
+    // Tab walks the controls in the dialog's own order, row by row, not in
+    // the order they were made.
+    QWidget* previous = nullptr;
+    for (int id : kTabOrder) {
+        QWidget* control = Control(id);
+        if (previous) setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 QWidget* CProgramOptions::Control(int id) const { return findChild<QWidget*>(QString::number(id)); }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPen>
 
 namespace quillrush {
 namespace {
@@ -41,7 +42,16 @@ void CImageButton::paintEvent(QPaintEvent* event) {
     }
     // The frame at its own size at the top-left corner, never stretched.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Frame(CurrentFrame()));
+    const QPixmap frame = Frame(CurrentFrame());
+    painter.drawPixmap(0, 0, frame);
+    if (hasFocus()) {
+        // The keyboard's place: a dotted frame in the text colour inside the
+        // picture, whatever the style would draw.
+        const QRect inside = QRect(QPoint(0, 0), frame.size().boundedTo(size())).adjusted(2, 2, -3, -3);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(inside);
+    }
 }
 
 void CImageButton::enterEvent(QEnterEvent* event) {

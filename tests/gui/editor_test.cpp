@@ -18,8 +18,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "ui/qt_timer_host.h"
 #include "dialog_fixture.h"
+#include "support/unprivileged.h"
+#include "ui/qt_timer_host.h"
 #include "editor/edit_dictionary.h"
 #include "editor/editor_word_model.h"
 #include "editor/shared_dictionary_path.h"
@@ -502,17 +503,70 @@ TEST(EditorSave, AFailedSaveLeavesTheOldFileAndKeepsTheChanges) {
     }
 }
 
-TEST(EditorSave, AFolderWithoutWritePermissionKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-    EditorFixture f;
-    std::filesystem::create_directory(f.dir.File("sub"));
-    f.settings.DictFile = f.dir.Write("sub/words.dat", kCatDogCat);
-    f.OpenLoaded();
-    f.Type(kAddEdit, QStringLiteral("emu"));
+// What the user protected stays as it was: the save fails and says why.
+// Root passes every permission check, so the save runs as an ordinary user.
+TEST(EditorSave, AFileOrFolderTheUserMayNotWriteKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        std::filesystem::perms folder;
+        std::filesystem::perms file;
+    };
+    using std::filesystem::perms;
+    const Case cases[] = {
+        {"a read-only file", perms::owner_all, perms::owner_read | perms::group_read | perms::others_read},
+        {"a read-only folder", perms::owner_read | perms::owner_exec, perms::owner_read | perms::owner_write},
+    };
+    // Digits and apostrophes would split on a save: the file must keep them.
+    const std::string original = "don't\r\nabc123\r\ncat\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFixture f;
+        test::GiveToTestUser(f.dir.Path());
+        std::filesystem::create_directory(f.dir.File("sub"));
+        f.settings.DictFile = f.dir.Write("sub/words.dat", original);
+        test::GiveToTestUser(f.dir.File("sub"));
+        test::GiveToTestUser(f.settings.DictFile);
+        std::filesystem::permissions(f.settings.DictFile, c.file);
+        std::filesystem::permissions(f.dir.File("sub"), c.folder);
+        {
+            test::AsUnprivilegedUser user;
+            f.OpenLoaded();
+            f.Type(kAddEdit, QStringLiteral("emu"));
+            f.Click(kAdd);
+            ExpectFailedSaveKeepsEverything(f, original);
+        }
+        std::filesystem::permissions(f.dir.File("sub"), perms::owner_all);
+    }
+}
+
+// After Save the focus must not land on the list in a way that fills the
+// Remove box: one more click on Remove would delete a word nobody chose.
+TEST(EditorSave, SaveLeavesTheRemoveBoxAsTheUserLeftIt) {
+    EditorFixture f("cat\r\ndog\r\nemu\r\n");
+    CEditDictionary& editor = f.OpenLoaded();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    f.Type(kAddEdit, QStringLiteral("yak"));
     f.Click(kAdd);
-    std::filesystem::permissions(f.dir.File("sub"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    ExpectFailedSaveKeepsEverything(f, std::string(kCatDogCat));
-    std::filesystem::permissions(f.dir.File("sub"), std::filesystem::perms::owner_all);
+    editor.Control(kSave)->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(editor.Control(kSave)->hasFocus());
+    QTest::keyClick(editor.Control(kSave), Qt::Key_Space);
+    ASSERT_EQ(editor.StatusText(), "File Saved");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editor.List()->hasFocus());
+    EXPECT_EQ(f.Edit(kRemoveEdit)->text(), QString());
+
+    // Tabbing into the list makes a row current but chooses none.
+    editor.List()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Edit(kRemoveEdit)->text(), QString());
+    f.Click(kRemove);
+    EXPECT_EQ(f.Words().size(), 4u);
+
+    // A row the user clicks is still taken.
+    const QRect place = editor.List()->visualRect(editor.Model()->index(1));
+    QTest::mouseClick(editor.List()->viewport(), Qt::LeftButton, {}, place.center());
+    EXPECT_TRUE(WaitUntil([&] { return f.Edit(kRemoveEdit)->text() == QStringLiteral("dog"); }));
 }
 
 TEST(SharedDictionaryPath, DoneRecordsThePathOnlyInAnExistingSettingsFile) {

@@ -2,10 +2,13 @@
 // OK, Cancel, Default, the slider's ends, out-of-range values, the sound
 // test and the two browse buttons.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QPushButton>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include "settings/app_settings.h"
 #include "settings/config.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quillrush {
 namespace {
@@ -276,6 +280,75 @@ TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
         EXPECT_EQ(f.Text(c.edit), c.shown);
         EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), before);  // nothing is saved before OK
     }
+}
+
+// Tab walks the controls row by row in the dialog's own order, and
+// Shift+Tab walks back.
+TEST(Options, TabFollowsTheDialogsControlOrder) {
+    OptionsFixture f(std::nullopt);
+    CProgramOptions& dialog = f.Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const std::vector<int> order = {kAlwaysOnTop,      kAlwaysHint,   kMinimizeToTray, kAlwaysPlayAgain,
+                                    kPlayTime,         kNewGameStuck, kPlaySoundOnStart, kSoundFile,
+                                    kSoundTest,        kBrowseSound,  kDictionaryFile, kBrowseDictionary,
+                                    kPlaySpeed,        kOk,           kCancel,         kDefault};
+    dialog.Control(order.front())->setFocus(Qt::TabFocusReason);
+    std::vector<int> visited;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        visited.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toInt() : -1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(visited, order);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.Control(order.front()));  // round again
+    std::vector<int> back;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(QApplication::focusWidget()->objectName().toInt());
+    }
+    EXPECT_EQ(back, std::vector<int>(order.rbegin(), order.rend()));
+}
+
+// An image button with the keyboard's focus shows it.
+TEST(Options, ImageButtonsShowTheKeyboardFocus) {
+    OptionsFixture f(std::nullopt);
+    CProgramOptions& dialog = f.Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (int id : {kSoundTest, kBrowseSound, kBrowseDictionary}) {
+        SCOPED_TRACE(id);
+        auto* button = static_cast<CImageButton*>(dialog.Control(id));
+        dialog.Edit(kSoundFile)->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage focused = button->grab().toImage();
+        EXPECT_NE(focused, unfocused);
+        // The mark lies inside the picture; its outer edge stays as drawn.
+        const QImage face = button->Frame(kImageFrameNormal).toImage().convertToFormat(focused.format());
+        for (int x = 0; x < face.width(); ++x) EXPECT_EQ(focused.pixel(x, 0), face.pixel(x, 0)) << x;
+    }
+}
+
+// A settings file the user made read-only stays as it is: OK keeps the
+// values for this run but writes nothing.
+TEST(Options, OkLeavesAReadOnlySettingsFileByteForByte) {
+    OptionsFixture f{std::string(kCustomSettings)};
+    const std::string path = f.dir.File("Glyphmoor.ini");
+    test::GiveToTestUser(f.dir.Path());
+    test::GiveToTestUser(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    CProgramOptions& dialog = f.Open();
+    dialog.SpeedSlider()->setValue(9);
+    {
+        test::AsUnprivilegedUser user;
+        EXPECT_FALSE(SaveSettings(f.settings, CConfig(path)));
+        f.Click(kOk);
+    }
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(f.settings.PlaySpeed, 9);
+    EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
 }
 
 }  // namespace

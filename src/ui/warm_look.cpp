@@ -1,0 +1,36 @@
+#include "ui/warm_look.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace quillrush {
+
+void ApplyWarmLook(QWidget& dialog) {
+    QPalette palette = dialog.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, warm::kOak);
+        palette.setColor(group, QPalette::WindowText, warm::kInk);
+        palette.setColor(group, QPalette::Base, warm::kParchment);
+        palette.setColor(group, QPalette::AlternateBase, warm::kOak);
+        palette.setColor(group, QPalette::Text, warm::kInk);
+        palette.setColor(group, QPalette::Button, warm::kButton);
+        palette.setColor(group, QPalette::ButtonText, warm::kInk);
+        palette.setColor(group, QPalette::Highlight, warm::kHighlight);
+        palette.setColor(group, QPalette::HighlightedText, warm::kParchment);
+        palette.setColor(group, QPalette::Light, warm::kParchment);
+        palette.setColor(group, QPalette::Mid, warm::kFrame);
+        palette.setColor(group, QPalette::Dark, warm::kWood);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, warm::kOak);
+    palette.setColor(QPalette::Disabled, QPalette::Button, warm::kOak);
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+    // Group frames drawn like the skin's carved panes: a rounded dark-wood
+    // line with the title in bold ink on the line, as the dialogs place it.
+    dialog.setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid rgb(128, 86, 50); border-radius: 4px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
+        " padding: 0 2px; color: rgb(92, 61, 38); font-weight: bold; }"));
+}
+
+}  // namespace quillrush
