@@ -1,9 +1,13 @@
 #include "app/word_list_box.h"
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 
+#include <cmath>
 #include <utility>
 
 #include "app/dialog_controls.h"
@@ -13,7 +17,12 @@
 namespace quillrush {
 
 CMyListBox::CMyListBox(int id, WordColumns& columns, int column, bool multiColumn, int columnWidth, QWidget* parent)
-    : QListView(parent), columns_(columns), column_(column), opener_(OpenInBrowser) {
+    : QListView(parent),
+      columns_(columns),
+      column_(column),
+      multiColumn_(multiColumn),
+      columnWidth_(columnWidth),
+      opener_(OpenInBrowser) {
     setObjectName(QString::number(id));
     QSize itemSize;
     if (multiColumn) itemSize = QSize(columnWidth, fontMetrics().height());
@@ -50,8 +59,40 @@ CMyListBox::CMyListBox(int id, WordColumns& columns, int column, bool multiColum
     });
 }
 
+int CMyListBox::WidestWord() const {
+    // Each character measured once: a column may hold a hundred thousand
+    // words of a few letters. A word's width is the sum of its letters'
+    // advances; kerning, which in the sans faces used here only narrows
+    // letter pairs, is left out, so the sum is never short.
+    const QFontMetricsF metrics(font(), this);
+    QHash<QString, qreal> advances;
+    qreal widest = 0;
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QString word = model_->WordAt(row);
+        qreal width = 0;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            const qsizetype length = word.at(i).isHighSurrogate() && i + 1 < word.size() ? 2 : 1;
+            const QString character = word.mid(i, length);
+            i += length - 1;
+            auto it = advances.find(character);
+            if (it == advances.end()) it = advances.insert(character, metrics.horizontalAdvance(character));
+            width += *it;
+        }
+        widest = std::max(widest, width);
+    }
+    return static_cast<int>(std::ceil(widest));
+}
+
 void CMyListBox::Reload() {
     const bool outer = std::exchange(showingSelection_, true);
+    if (multiColumn_) {
+        // Every word shows whole: the cells grow to the widest word, with the
+        // margin the view keeps on each side of an item's text.
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+        const int width = std::max(columnWidth_, WidestWord() + 2 * margin);
+        model_->SetItemSize(QSize(width, model_->ItemSize().height()));
+    }
     model_->Reload();
     showingSelection_ = outer;
     ShowSelection();

@@ -26,8 +26,8 @@ public:
     };
 
     // `multiColumn`: words flow top to bottom in side-by-side columns of
-    // `columnWidth` pixels with a horizontal scroll bar; otherwise one column
-    // with a vertical scroll bar.
+    // `columnWidth` pixels, or as wide as the widest word needs, with a
+    // horizontal scroll bar; otherwise one column with a vertical scroll bar.
     CMyListBox(int id, WordColumns& columns, int column, bool multiColumn, int columnWidth, QWidget* parent);
 
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
@@ -51,9 +51,13 @@ protected:
 
 private:
     void OnUserSelection();
+    // The width of the widest word of the column, in this list's font.
+    int WidestWord() const;
 
     WordColumns& columns_;
     int column_;
+    bool multiColumn_;
+    int columnWidth_;
     WordListModel* model_;
     QMenu* menu_;
     Hooks hooks_;

@@ -23,6 +23,9 @@ public:
     QString WordAt(int row) const;
     // The words changed: views forget rows and read them again.
     void Reload();
+    // Every row reports `size` from now on (after the next Reload).
+    void SetItemSize(QSize size) { itemSize_ = size; }
+    QSize ItemSize() const { return itemSize_; }
 
 private:
     const WordColumns& columns_;

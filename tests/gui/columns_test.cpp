@@ -3,6 +3,8 @@
 // definition page.
 
 #include <QAction>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -108,6 +110,52 @@ TEST(WordColumns, DefinitionAddressEncodesTheWord) {
     for (const Case& c : cases)
         EXPECT_EQ(DefinitionUrl(QString::fromUtf8(c.word)).toString(QUrl::FullyEncoded).toStdString(), c.address)
             << c.word;
+}
+
+// The multi-column lists must never cut a word: the cells grow to the
+// widest word, and the boxes keep their place and size.
+TEST(WordColumns, EveryWordShowsWholeInTheMultiColumnLists) {
+    struct Case {
+        int column;
+        std::vector<std::string> words;
+        bool wider;  // wider than the 27-pixel cell
+    };
+    const Case cases[] = {
+        {2, {"womb", "Omro", "cats"}, true},
+        {2, {"MMMM", "WWWW", "mwmw"}, true},
+        {1, {"mmm", "WWW", "ow"}, true},
+        {1, {"a", "it", "ill"}, false},
+    };
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    const QSize windowSize = dialog.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        CMyListBox* box = dialog.ColumnBox(c.column);
+        const QRect before = box->geometry();
+        WordColumns words;
+        for (const std::string& word : c.words) words.Append(c.column, word);
+        dialog.Columns().AssignWords(words);
+        QCoreApplication::processEvents();
+        const QFontMetricsF metrics(box->font(), box);
+        const int margin = box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1;
+        qreal widest = 0;
+        for (int row = 0; row < box->model()->rowCount(); ++row) {
+            const QString word = box->model()->index(row, 0).data().toString();
+            const QRect cell = box->visualRect(box->model()->index(row, 0));
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+            EXPECT_GE(cell.width(), metrics.horizontalAdvance(word) + 2 * margin) << word.toStdString();
+            // Cells lie side by side without overlapping.
+            if (row > 0) {
+                const QRect previous = box->visualRect(box->model()->index(row - 1, 0));
+                EXPECT_TRUE(cell.top() > previous.top() || cell.left() >= previous.right()) << row;
+            }
+        }
+        EXPECT_EQ(widest + 2 * margin > 27, c.wider);
+        if (!c.wider) EXPECT_EQ(box->visualRect(box->model()->index(0, 0)).width(), 27);
+        EXPECT_EQ(box->geometry(), before);
+    }
+    EXPECT_EQ(dialog.size(), windowSize);
 }
 
 TEST(WordColumns, AHundredThousandWordsAreShownByIndex) {

@@ -2,9 +2,14 @@
 // places, the first search's words, and what the settings switch on.
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QListView>
+#include <QStyle>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/dialog_controls.h"
 #include "app/skin_button.h"
@@ -91,7 +96,8 @@ TEST(Startup, EveryControlCarriesItsIdAtItsPlace) {
     EXPECT_EQ(dialog.Control(1011), nullptr);
 }
 
-TEST(Startup, ColumnsOneAndTwoFlowInColumnsOf27Pixels) {
+// Columns of 27 pixels, wider when a word needs it (so none is cut).
+TEST(Startup, ColumnsOneAndTwoFlowInColumnsOfAtLeast27Pixels) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
     for (int column = 1; column <= 4; ++column) {
@@ -101,7 +107,17 @@ TEST(Startup, ColumnsOneAndTwoFlowInColumnsOf27Pixels) {
         EXPECT_EQ(box->isWrapping(), multi);
         EXPECT_TRUE(box->uniformItemSizes());
         if (multi) {
-            EXPECT_EQ(box->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width(), 27);
+            ASSERT_GT(box->model()->rowCount(), 0);
+            const QFontMetricsF metrics(box->font(), box);
+            const int margin = box->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, box) + 1;
+            qreal widest = 0;
+            for (int row = 0; row < box->model()->rowCount(); ++row)
+                widest = std::max(widest, metrics.horizontalAdvance(box->model()->index(row, 0).data().toString()));
+            const int width = box->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
+            EXPECT_GE(width, 27);
+            EXPECT_GE(width, widest + 2 * margin);
+            // No wider than the widest word needs.
+            EXPECT_LE(width, std::max(27, static_cast<int>(std::ceil(widest)) + 2 * margin + 4));
         }
     }
 }
