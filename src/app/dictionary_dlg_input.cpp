@@ -99,6 +99,7 @@ bool CDictionaryDlg::OnKeyDown(QKeyEvent* event) {
         SolveTypedLetters();
         return false;  // on to the inert default button
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:  // Shift+Tab is the Tab key too: it moves on the same way
         board_.SelectNextTile();
         ShowStatus("Press Enter To Solve");
         timers_->Stop(kHintRefreshTimer);

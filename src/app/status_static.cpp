@@ -1,5 +1,6 @@
 #include "app/status_static.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
 
@@ -10,6 +11,12 @@ namespace {
 
 // Behind the text when the skin bitmap is missing: dark enough for white text.
 constexpr QRgb kPlainStrip = 0x4A2F1C;
+// The status bitmap is a log whose cut ends take this many pixels at either
+// side; text stays between them.
+constexpr int kEndCap = 18;
+// A text too wide for the log is drawn smaller, down to this size, and then
+// cut with an ellipsis.
+constexpr int kSmallestPixelSize = 9;
 
 }  // namespace
 
@@ -37,8 +44,15 @@ void CMyStatusStatic::paintEvent(QPaintEvent*) {
     // A plain copy from the bitmap's top-left corner, never stretched.
     if (background_ && !background_->isNull()) painter.drawPixmap(QPoint(0, 0), *background_, client);
     painter.setPen(Qt::white);
+    const QRect area = client.adjusted(kEndCap, 0, -kEndCap, 0);
+    QString text = QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+    QFont shown = font();
+    while (shown.pixelSize() > kSmallestPixelSize && QFontMetrics(shown).horizontalAdvance(text) > area.width())
+        shown.setPixelSize(shown.pixelSize() - 1);
+    text = QFontMetrics(shown).elidedText(text, Qt::ElideRight, area.width());
+    painter.setFont(shown);
     // drawText with a QString never interprets markup.
-    painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 }  // namespace quillrush

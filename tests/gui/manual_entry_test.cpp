@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "ui/qt_timer_host.h"
 #include "dialog_fixture.h"
 
@@ -49,22 +52,30 @@ TEST(ManualEntry, ATileTakesOneUpperCaseCharacterUntilBackspace) {
     }
 }
 
+// Shift+Tab is the Tab key as well (Qt names it Backtab): both move on.
 TEST(ManualEntry, TabMovesOnAndWrapsFromNineToZero) {
-    DialogFixture f;
-    CDictionaryDlg& dialog = f.OpenLoaded();
-    f.ClickTile(8);
-    f.Key(Qt::Key_A);
-    f.Key(Qt::Key_Tab);
-    EXPECT_EQ(dialog.Board().EditTile(), 9);
-    EXPECT_EQ(f.Letter(8), "A");
-    EXPECT_EQ(f.Letter(9), "");  // each Tab empties the tile it moves to
-    f.Key(Qt::Key_B);
-    f.Key(Qt::Key_Tab);
-    EXPECT_EQ(dialog.Board().EditTile(), 0);
-    EXPECT_EQ(f.Letter(9), "B");
-    EXPECT_EQ(f.Letter(0), "");
-    EXPECT_TRUE(dialog.Board().EditActive());
-    EXPECT_EQ(dialog.StatusText(), "Press Enter To Solve");
+    const std::pair<const char*, std::function<void(QWidget*)>> tabs[] = {
+        {"Tab", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Tab); }},
+        {"Shift+Tab", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backtab, Qt::ShiftModifier); }},
+    };
+    for (const auto& [name, tab] : tabs) {
+        SCOPED_TRACE(name);
+        DialogFixture f;
+        CDictionaryDlg& dialog = f.OpenLoaded();
+        f.ClickTile(8);
+        f.Key(Qt::Key_A);
+        tab(&dialog);
+        EXPECT_EQ(dialog.Board().EditTile(), 9);
+        EXPECT_EQ(f.Letter(8), "A");
+        EXPECT_EQ(f.Letter(9), "");  // each Tab empties the tile it moves to
+        f.Key(Qt::Key_B);
+        tab(&dialog);
+        EXPECT_EQ(dialog.Board().EditTile(), 0);
+        EXPECT_EQ(f.Letter(9), "B");
+        EXPECT_EQ(f.Letter(0), "");
+        EXPECT_TRUE(dialog.Board().EditActive());
+        EXPECT_EQ(dialog.StatusText(), "Press Enter To Solve");
+    }
 }
 
 TEST(ManualEntry, EnterSolvesTheTypedLettersAndShowsTheCount) {

@@ -42,7 +42,8 @@ TEST(StatusLine, AnEmptyTextShowsOnlyTheBackground) {
 TEST(StatusLine, TextIsDrawnAsPlainTextNeverAsMarkup) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
-    const QString text = QStringLiteral("<b>BONUS</b> &amp; <img src=x>");
+    // Short enough to show at full size between the log's ends.
+    const QString text = QStringLiteral("<b>B</b>&amp;<img src=x>");
     dialog.SetStatusText(text.toStdString());
     // What the strip must look like: the background and the literal characters.
     CMyStatusStatic* line = dialog.StatusLine();
@@ -56,6 +57,37 @@ TEST(StatusLine, TextIsDrawnAsPlainTextNeverAsMarkup) {
         painter.drawText(QRect(QPoint(0, 0), line->size()), Qt::AlignCenter | Qt::TextSingleLine, text);
     }
     EXPECT_EQ(Drawn(line), expected);
+}
+
+// The strip is a log with cut ends: no text, however long, runs over them.
+TEST(StatusLine, TextStaysBetweenTheEndsOfTheLog) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    CMyStatusStatic* line = dialog.StatusLine();
+    dialog.SetStatusText("");
+    const QImage empty = Drawn(line);
+    constexpr int kEnd = 18;
+    const char* texts[] = {
+        "No system tray: the window stays open",
+        "File NOT saved: /home/player/a/very/long/folder/name/that/goes/on/dictionary.dat",
+        "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        dialog.SetStatusText(text);
+        const QImage drawn = Drawn(line);
+        EXPECT_NE(drawn, empty);
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (x >= kEnd && x < drawn.width() - kEnd) continue;
+                ASSERT_EQ(drawn.pixel(x, y), empty.pixel(x, y)) << x << "," << y;
+            }
+        // Text shows in the middle of the log.
+        bool middleChanged = false;
+        for (int y = 0; y < drawn.height() && !middleChanged; ++y)
+            for (int x = kEnd; x < drawn.width() - kEnd && !middleChanged; ++x) middleChanged = drawn.pixel(x, y) != empty.pixel(x, y);
+        EXPECT_TRUE(middleChanged);
+    }
 }
 
 TEST(StatusLine, TextsFromAnotherThreadAreQueuedInOrderWithoutWaiting) {
