@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the main window: expanded, with the words
-# found for letters typed into the tiles, on the e2e harness's private Xvfb
-# display with openbox, frame included.
+# Takes the README's pictures: the main window expanded, with the words found
+# for letters typed into the tiles, then the Program Options dialog and the
+# dictionary editor opened from its Options menu, each with its frame and
+# whole title, on the e2e harness's private Xvfb display with openbox.
 #
 #   tools/screenshot-main-window.sh [BUILD_DIR] [OUTPUT.png] [LETTERS]
 #
+# The dialogs go beside OUTPUT as options-dialog.png and dictionary-editor.png.
 # Defaults: build/release, docs/main-window.png, PLANETRICO. Needs the Debian
 # packages xvfb, openbox, xdotool, x11-utils, imagemagick and wamerican-insane.
 # Every process it starts is stopped by its pid when it exits.
@@ -25,8 +27,15 @@ done
 if [ ${#letters} -ne 10 ]; then echo "screenshot: LETTERS must be ten characters" >&2; exit 2; fi
 
 # The private display, window manager and tray come from the e2e harness.
+# The title bars carry only the icon, the title and the close button, so
+# that a small window shows its whole title.
 if [ -z "${QUILLRUSH_SHOT_SESSION:-}" ]; then
-  QUILLRUSH_SHOT_SESSION=1 exec tests/e2e/run-e2e.sh "$0" "$@"
+  rc=$(mktemp "${TMPDIR:-/tmp}/quillrush-shot-rc.XXXXXX.xml")
+  sed 's|<titleLayout>[A-Z]*</titleLayout>|<titleLayout>NLC</titleLayout>|' /etc/xdg/openbox/rc.xml >"$rc"
+  QUILLRUSH_SHOT_SESSION=1 QUILLRUSH_OPENBOX_CONFIG=$rc tests/e2e/run-e2e.sh "$0" "$@"
+  status=$?
+  rm -f "$rc"
+  exit $status
 fi
 unset QT_QPA_PLATFORM
 
@@ -83,3 +92,26 @@ sleep 1
 mkdir -p "$(dirname "$output")"
 import -silent -frame -window "$window" "$output" || { echo "screenshot: capture failed" >&2; exit 1; }
 echo "screenshot: wrote $output ($(identify -format '%wx%h' "$output"))"
+
+# shoot_dialog KEY TITLE FILE: opens the dialog of Options menu item KEY,
+# captures it with its frame, and closes it with Escape.
+shoot_dialog() {
+  local key=$1 title=$2 file=$3 dialog=""
+  xdotool windowactivate --sync "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers alt+o
+  sleep 0.5
+  xdotool key "$key"
+  find_dialog() { dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]; }
+  wait_for 50 find_dialog || { echo "screenshot: $title did not open" >&2; exit 1; }
+  find_dialog
+  xdotool windowmove --sync "$dialog" 340 30
+  sleep 2  # the editor loads the dictionary
+  import -silent -frame -window "$dialog" "$file" || { echo "screenshot: capture of $title failed" >&2; exit 1; }
+  echo "screenshot: wrote $file ($(identify -format '%wx%h' "$file"))"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  xdotool key Escape
+  sleep 0.5
+}
+shots=$(dirname "$output")
+shoot_dialog p "Program Options" "$shots/options-dialog.png"
+shoot_dialog d "Edit Dictionary" "$shots/dictionary-editor.png"

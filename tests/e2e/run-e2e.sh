@@ -78,7 +78,10 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=$display
 
-openbox --sm-disable >"$logdir/openbox.log" 2>&1 &
+# QUILLRUSH_OPENBOX_CONFIG: an rc.xml of the caller's (the screenshot tool
+# trims the title bar's buttons so whole titles show).
+openbox --sm-disable ${QUILLRUSH_OPENBOX_CONFIG:+--config-file "$QUILLRUSH_OPENBOX_CONFIG"} \
+  >"$logdir/openbox.log" 2>&1 &
 started+=("$!")
 if ! wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
   echo "run-e2e: openbox did not come up" >&2
