@@ -103,6 +103,11 @@ public:
     // is held right now.
     virtual bool KeyDown(int virtualKey) = 0;
 
+    // A sentence for the status line when the game window is not found and
+    // some windows of the session lie out of this desktop's reach (native
+    // Wayland windows seen from Xwayland); empty when it reaches them all.
+    virtual std::string OutOfReachNote() { return {}; }
+
     virtual std::uint32_t TickCount() = 0;  // milliseconds, wraps after 49.7 days
     virtual void Sleep(int milliseconds) = 0;
 };
