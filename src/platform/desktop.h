@@ -80,7 +80,9 @@ public:
     // Copies the window's displayed pixels in `inWindowCoordinates` into `out`
     // as a 24-bit picture of exactly that size (top line of the rectangle at
     // the top of the picture). Parts of the rectangle that lie off the screen
-    // are black; parts covered by other windows show what covers them. False
+    // are black; parts covered by other windows show what covers them where
+    // the desktop reads the screen, and the window's own pixels where it reads
+    // windows themselves (Xwayland, whose root holds no picture). False
     // when the window is gone, not shown (minimised) or the rectangle is
     // empty; `out` then holds a black picture of the requested size when that
     // size is valid.
