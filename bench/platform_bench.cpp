@@ -1,5 +1,6 @@
 // Capturing a 960 x 540 region of a window through the X11 desktop, with
-// shared memory and with plain GetImage requests. Needs an X display:
+// shared memory and with plain GetImage requests, from the screen and from
+// the window's own pixels (as under Xwayland). Needs an X display:
 //   DISPLAY=:96 platform_bench
 
 #include <benchmark/benchmark.h>
@@ -13,7 +14,9 @@
 
 namespace {
 
-void CaptureRegion(benchmark::State& state, bool sharedMemory) {
+using platform::x11::CaptureSource;
+
+void CaptureRegion(benchmark::State& state, bool sharedMemory, CaptureSource source) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("DISPLAY is not set");
         return;
@@ -32,7 +35,10 @@ void CaptureRegion(benchmark::State& state, bool sharedMemory) {
     XMapRaised(display, window);
     XSync(display, False);
 
-    platform::x11::X11Desktop desktop(platform::x11::Options{"", sharedMemory});
+    platform::x11::X11Desktop desktop(platform::x11::Options{"", sharedMemory, source});
+    if (source != CaptureSource::Automatic && desktop.CapturesWindowsThemselves() != (source == CaptureSource::Window)) {
+        state.SkipWithError("the capture source differs from the request");
+    }
     quillrush::ScreenImage picture;
     bool ok = true;
     for (auto _ : state) {
@@ -46,9 +52,14 @@ void CaptureRegion(benchmark::State& state, bool sharedMemory) {
     XCloseDisplay(display);
 }
 
-void BM_Capture960x540Shm(benchmark::State& state) { CaptureRegion(state, true); }
-void BM_Capture960x540GetImage(benchmark::State& state) { CaptureRegion(state, false); }
+// Automatic: the screen on Xvfb and Xorg, the window itself under Xwayland.
+void BM_Capture960x540Shm(benchmark::State& state) { CaptureRegion(state, true, CaptureSource::Automatic); }
+void BM_Capture960x540GetImage(benchmark::State& state) { CaptureRegion(state, false, CaptureSource::Automatic); }
+void BM_Capture960x540WindowShm(benchmark::State& state) { CaptureRegion(state, true, CaptureSource::Window); }
+void BM_Capture960x540WindowGetImage(benchmark::State& state) { CaptureRegion(state, false, CaptureSource::Window); }
 BENCHMARK(BM_Capture960x540Shm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Capture960x540GetImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture960x540WindowShm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture960x540WindowGetImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

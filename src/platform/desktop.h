@@ -80,7 +80,9 @@ public:
     // Copies the window's displayed pixels in `inWindowCoordinates` into `out`
     // as a 24-bit picture of exactly that size (top line of the rectangle at
     // the top of the picture). Parts of the rectangle that lie off the screen
-    // are black; parts covered by other windows show what covers them. False
+    // are black; parts covered by other windows show what covers them where
+    // the desktop reads the screen, and the window's own pixels where it reads
+    // windows themselves (Xwayland, whose root holds no picture). False
     // when the window is gone, not shown (minimised) or the rectangle is
     // empty; `out` then holds a black picture of the requested size when that
     // size is valid.
@@ -102,6 +104,11 @@ public:
     // Whether the key (or, for the button codes, the physical mouse button)
     // is held right now.
     virtual bool KeyDown(int virtualKey) = 0;
+
+    // A sentence for the status line when the game window is not found and
+    // some windows of the session lie out of this desktop's reach (native
+    // Wayland windows seen from Xwayland); empty when it reaches them all.
+    virtual std::string OutOfReachNote() { return {}; }
 
     virtual std::uint32_t TickCount() = 0;  // milliseconds, wraps after 49.7 days
     virtual void Sleep(int milliseconds) = 0;

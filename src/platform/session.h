@@ -1,9 +1,9 @@
 #pragma once
 // Whether the desktop session lets the X11 backend see and drive the game.
-// Under Wayland the browser's pixels and input are out of reach of an X
-// client (an Xwayland server shows X windows only, and its root window holds
-// no picture of the desktop), so the program says so instead of reporting
-// "Game Window not found" forever.
+// In a Wayland session the backend works through Xwayland, but only with X
+// windows: a browser that runs natively on Wayland is out of its reach, and
+// without Xwayland nothing is in reach. The program says so instead of
+// reporting "Game Window not found" forever.
 
 #include <string>
 
@@ -15,6 +15,7 @@ struct SessionFacts {
     std::string sessionType;     // $XDG_SESSION_TYPE
     bool displayOpened = false;  // an X connection to `display` could be made
     bool serverIsXwayland = false;
+    std::string qtPlatform;      // $QT_QPA_PLATFORM
 };
 
 // The facts of this process's environment; the two X facts stay false.
@@ -24,7 +25,22 @@ SessionFacts SessionFactsFromEnvironment();
 // sentence the status line shows.
 std::string SessionProblem(const SessionFacts& facts);
 
+// The Qt platform plugin the program must ask for: "xcb" in a Wayland
+// session with an X display (the backend reads and clicks through X, so the
+// program's own windows must be X windows too); empty to leave Qt's choice,
+// including any the user made.
+std::string QtPlatformFor(const SessionFacts& facts);
+
+// Sets QT_QPA_PLATFORM by QtPlatformFor for this process. Call before the
+// QApplication is made.
+void ChooseQtPlatform();
+
 inline constexpr const char* kWaylandProblem =
-    "The game cannot be read under Wayland: log in to an X11 (Xorg) session to use Quillrush";
+    "The game cannot be read: this Wayland session offers no X display (Xwayland), which Quillrush needs";
+
+// The game window is not among the X windows of a Wayland session.
+inline constexpr const char* kWaylandBrowserAdvice =
+    "Game window not found: under Wayland the game's browser must run through X11 for now "
+    "(Chromium: --ozone-platform=x11, Firefox: MOZ_ENABLE_WAYLAND=0)";
 
 }  // namespace platform

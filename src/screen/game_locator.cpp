@@ -51,8 +51,10 @@ bool GameLocator::LocateGameArea() {
     if (!outer) {
         area_.gameWindow = platform::kNoWindow;
         area_.located = false;
-        // Where the desktop cannot be read at all, say why instead.
-        const std::string reason = desktop_.Unavailable();
+        // Where the desktop cannot be read at all, or the game may be in a
+        // window out of its reach, say why instead.
+        std::string reason = desktop_.Unavailable();
+        if (reason.empty()) reason = desktop_.OutOfReachNote();
         ShowStatus(reason.empty() ? kGameWindowNotFound : reason);
         return false;
     }

@@ -51,6 +51,33 @@ def board_url(query):
     return BOARD_PAGE.as_uri() + ('?' + urllib.parse.urlencode(query) if query else '')
 
 
+def window_position(window):
+    """The window's (x, y) on the screen, or None when it cannot be read."""
+    result = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', str(window)], capture_output=True, text=True,
+                            timeout=10)
+    values = dict(line.split('=', 1) for line in result.stdout.splitlines() if '=' in line)
+    try:
+        return int(values['X']), int(values['Y'])
+    except (KeyError, ValueError):
+        return None
+
+
+def move_window(window, x, y):
+    """Puts an X window at (x, y) and raises it. sway places Xwayland windows
+    itself and takes orders only through its own IPC; X window managers take
+    the usual request."""
+    if os.environ.get('SWAYSOCK'):
+        subprocess.run(['swaymsg', f'[id={window}] move position {x} {y}, focus'], check=True, capture_output=True,
+                       timeout=10)
+        for _ in deadline_loop(5, 0.1):
+            if window_position(window) == (x, y):
+                return
+        raise BoardError(f'window {window} did not move to ({x}, {y}): at {window_position(window)}')
+    subprocess.run(['xdotool', 'windowmove', '--sync', str(window), str(x), str(y)], check=True,
+                   capture_output=True, timeout=10)
+    subprocess.run(['xdotool', 'windowraise', str(window)], check=True, capture_output=True, timeout=10)
+
+
 def deadline_loop(seconds, interval=0.1):
     """Yields until `seconds` have passed, sleeping `interval` between rounds."""
     end = time.monotonic() + seconds
@@ -103,8 +130,9 @@ class Browser:
     descendant that left the group, then the profile is deleted.
     """
 
-    def __init__(self, url, size=(1000, 750), position=(40, 30), app=True):
+    def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, platform='x11'):
         self.url = url
+        self.platform = platform
         self.size = size
         self.position = position
         self.app = app
@@ -121,7 +149,9 @@ class Browser:
 
     def start(self):
         self.profile = tempfile.mkdtemp(prefix='quillrush-chromium-')
-        args = [chromium_binary(), *CHROMIUM_FLAGS, f'--user-data-dir={self.profile}',
+        # X11 even inside a Wayland session, where Quillrush can reach it.
+        args = [chromium_binary(), *CHROMIUM_FLAGS, f'--ozone-platform={self.platform}',
+                f'--user-data-dir={self.profile}',
                 f'--window-size={self.size[0]},{self.size[1]}',
                 f'--window-position={self.position[0]},{self.position[1]}',
                 f'--app={self.url}' if self.app else self.url]
@@ -160,6 +190,9 @@ class Browser:
             ids = result.stdout.split()
             if ids:
                 self.window_id = int(ids[0])
+                if os.environ.get('WAYLAND_DISPLAY'):
+                    # A compositor places new windows where it likes.
+                    move_window(self.window_id, *self.position)
                 return self.window_id
         raise BoardError('the practice board window did not appear')
 

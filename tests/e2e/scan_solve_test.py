@@ -121,9 +121,7 @@ def press_scan_solve(app, button_id=1035):
     window = app.window()
     # Right of the browser, so that neither covers the other: the board
     # must be visible to be read, the button to be clicked.
-    subprocess.run(['xdotool', 'windowmove', '--sync', str(window), '1300', '40'], check=True,
-                   capture_output=True, timeout=10)
-    subprocess.run(['xdotool', 'windowraise', str(window)], check=True, capture_output=True, timeout=10)
+    pb.move_window(window, 1300, 40)
     expect(not any(line.startswith('tiles ') for line in app.seen), f'a scan before the press: {app.seen}')
 
     before_press = len(app.seen)
@@ -341,9 +339,35 @@ def run_zoom(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+def run_native_wayland_browser(args, workdir):
+    """The board in a browser that runs natively on Wayland: no X window
+    shows it, so Scan+Solve reads nothing, clicks nothing and the status line
+    says how to start the browser through X11 instead."""
+    expect(os.environ.get('WAYLAND_DISPLAY'), 'this case needs a Wayland session (tests/e2e/run-wayland.sh)')
+    with pb.LogServer() as log:
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with pb.Browser(pb.board_url(query), platform='wayland') as browser, \
+                Quillrush(args.program, workdir, words=SCAN_WORDS) as app:
+            # The page runs: it reports its round over the loopback.
+            expect(log.wait_for('round', timeout=30) is not None, 'the native browser showed no board')
+            found = subprocess.run(['xdotool', 'search', '--name', pb.WINDOW_TITLE], capture_output=True, text=True,
+                                   timeout=10)
+            expect(not found.stdout.split(), 'the board has an X window, so the browser is not native')
+            before_press = press_scan_solve(app)
+            advice = app.wait_for(lambda line: line.startswith('status ') and 'ozone-platform=x11' in line,
+                                  'the advice to run the browser through X11')
+            expect('MOZ_ENABLE_WAYLAND=0' in advice, f'the advice names no way for Firefox: {advice}')
+            expect(not any(line.startswith('tiles ') and any(c.isalpha() for c in line[6:])
+                           for line in app.seen[before_press:]), f'letters read from nowhere: {app.seen}')
+            while (event := log.next(timeout=0)) is not None:
+                expect(event.get('event') == 'round', f'the board got input: {event}')
+            expect(browser.process.poll() is None, 'the browser ended')
+            print('trace:', *app.seen, sep='\n  ')
+
+
 CASES = {'scan': None, 'scan-easy': None, 'scan-row': None, 'autoplay': None, 'autoplay-round': run_autoplay_round,
          'autoplay-no-play-again': run_autoplay_no_play_again, 'autoplay-browser-closed': run_autoplay_browser_closed,
-         'zoom': run_zoom}
+         'zoom': run_zoom, 'wayland-native-browser': run_native_wayland_browser}
 
 
 def main():

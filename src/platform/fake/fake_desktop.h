@@ -81,6 +81,7 @@ public:
 
     virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;  // 1600 x 1200 at start
     virtual void SetUnavailable(std::string reason) = 0;
+    virtual void SetOutOfReachNote(std::string note) = 0;
 
     // The user's hands: not recorded as input events.
     virtual void MoveCursorByUser(Point screen) = 0;
@@ -120,6 +121,7 @@ public:
     bool ButtonsSwapped() override { return swapped_; }
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
+    std::string OutOfReachNote() override { return outOfReach_; }
     std::uint32_t TickCount() override { return now_; }
     void Sleep(int milliseconds) override;
 
@@ -139,6 +141,7 @@ public:
     FakeWindow* Window(WindowId window) override;
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void SetUnavailable(std::string reason) override { unavailable_ = std::move(reason); }
+    void SetOutOfReachNote(std::string note) override { outOfReach_ = std::move(note); }
     void MoveCursorByUser(Point screen) override { cursor_ = screen; }
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
@@ -167,6 +170,7 @@ private:
     std::int32_t screenWidth_ = 1600;
     std::int32_t screenHeight_ = 1200;
     std::string unavailable_;
+    std::string outOfReach_;
     Point cursor_;
     bool swapped_ = false;
     std::set<MouseButton> physicalButtons_;  // held by the user

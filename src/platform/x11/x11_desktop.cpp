@@ -15,18 +15,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
+#include "platform/x11/drawable_capture.h"
+#include "platform/x11/window_geometry.h"
+#include "platform/x11/window_tree.h"
 #include "platform/x11/x11_support.h"
 
 namespace platform::x11 {
 namespace {
 
 constexpr long kIconicState = 3;  // WM_STATE values (ICCCM 4.1.3.1)
-constexpr long kNormalState = 1;
 
 enum AtomIndex {
     kClientListStacking,
@@ -39,78 +38,19 @@ enum AtomIndex {
     kWmState,
     kNetFrameExtents,
     kCompoundText,
+    kGtkFrameExtents,
     kAtomCount
 };
 constexpr std::array<const char*, kAtomCount> kAtomNames = {
     "_NET_CLIENT_LIST_STACKING", "_NET_CLIENT_LIST", "_NET_WM_NAME",          "UTF8_STRING",       "_NET_ACTIVE_WINDOW",
-    "_NET_WM_STATE",             "_NET_WM_STATE_HIDDEN", "WM_STATE", "_NET_FRAME_EXTENTS", "COMPOUND_TEXT"};
+    "_NET_WM_STATE",             "_NET_WM_STATE_HIDDEN", "WM_STATE", "_NET_FRAME_EXTENTS", "COMPOUND_TEXT",
+    "_GTK_FRAME_EXTENTS"};
 
 Window ToX(WindowId id) { return static_cast<Window>(id); }
 
-// Where a window sits: the client area on the screen and what surrounds it.
-struct Geometry {
-    Point clientOrigin;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
-
-    Rect Outer() const {
-        return {clientOrigin.x - frameLeft, clientOrigin.y - frameTop, clientOrigin.x + width + frameRight,
-                clientOrigin.y + height + frameBottom};
-    }
-};
-
-// A shared-memory segment the server writes captures into. Kept between
-// captures and grown when a larger one comes, so a capture costs no
-// allocation. The segment is marked for removal as soon as the server has
-// attached it: it disappears with this process even after a crash.
-class SharedSegment {
-public:
-    SharedSegment(Display* display, std::size_t bytes) : display_(display) {
-        info_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (info_.shmid < 0) return;
-        void* address = shmat(info_.shmid, nullptr, 0);
-        if (address == reinterpret_cast<void*>(-1)) {
-            shmctl(info_.shmid, IPC_RMID, nullptr);
-            info_.shmid = -1;
-            return;
-        }
-        info_.shmaddr = static_cast<char*>(address);
-        info_.readOnly = False;
-        {
-            ErrorTrap trap(display_);
-            attached_ = XShmAttach(display_, &info_) && !trap.Failed();
-        }
-        shmctl(info_.shmid, IPC_RMID, nullptr);
-        if (attached_) capacity_ = bytes;
-    }
-    ~SharedSegment() {
-        if (attached_) {
-            ErrorTrap trap(display_);
-            XShmDetach(display_, &info_);
-        }
-        if (info_.shmaddr) shmdt(info_.shmaddr);
-    }
-    SharedSegment(const SharedSegment&) = delete;
-    SharedSegment& operator=(const SharedSegment&) = delete;
-
-    bool usable() const { return attached_; }
-    std::size_t capacity() const { return capacity_; }
-    XShmSegmentInfo* info() { return &info_; }
-
-private:
-    Display* display_;
-    XShmSegmentInfo info_{};
-    bool attached_ = false;
-    std::size_t capacity_ = 0;
-};
-
-// An XImage header over the shared segment; destroying it frees the header only.
-struct ShmImageDestroyer {
-    void operator()(XImage* image) const {
-        if (image) XDestroyImage(image);
-    }
-};
+Rect Intersect(const Rect& a, const Rect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
 
 }  // namespace
 
@@ -124,8 +64,10 @@ struct X11Desktop::Impl {
     std::string problem;
     bool lost = false;
     std::array<Atom, kAtomCount> atoms{};
-    bool shmAllowed = false;  // MIT-SHM is wanted and offered, and no attach has failed yet
-    std::unique_ptr<SharedSegment> segment;
+    bool xwayland = false;        // the server is Xwayland: a Wayland session
+    bool rootUnreadable = false;
+    bool fromWindow = false;  // captures read the window's own pixels, not the root's
+    std::unique_ptr<DrawableCapture> capture;
 
     explicit Impl(Options o) : options(std::move(o)) {
         SessionFacts facts = SessionFactsFromEnvironment();
@@ -135,6 +77,7 @@ struct X11Desktop::Impl {
         if (display) {
             int opcode = 0, event = 0, error = 0;
             facts.serverIsXwayland = XQueryExtension(display.get(), "XWAYLAND", &opcode, &event, &error);
+            xwayland = facts.serverIsXwayland;  // from Xwayland 23.1 on
         }
         problem = SessionProblem(facts);
         if (!display) return;
@@ -157,11 +100,43 @@ struct X11Desktop::Impl {
         std::array<char*, kAtomCount> names{};
         for (std::size_t i = 0; i < kAtomCount; ++i) names[i] = const_cast<char*>(kAtomNames[i]);
         XInternAtoms(display.get(), names.data(), kAtomCount, False, atoms.data());
-        shmAllowed = options.useSharedMemory && XShmQueryExtension(display.get());
+        capture = std::make_unique<DrawableCapture>(display.get(), options.useSharedMemory);
+        // Xwayland before 23.1 has no XWAYLAND extension; its root refusing
+        // to be read tells the same.
+        rootUnreadable = !RootReadable();
+        xwayland = xwayland || rootUnreadable;
+        fromWindow = ChooseWindowCapture();
     }
 
     ~Impl() {
-        segment.reset();  // detach before the connection closes
+        if (capture) capture->Release();  // detach before the connection closes
+    }
+
+    bool RootReadable() {
+        Display* d = display.get();
+        ErrorTrap trap(d);
+        ImagePtr probe(XGetImage(d, root, 0, 0, 1, 1, AllPlanes, ZPixmap));
+        return probe && !trap.Failed();
+    }
+
+    // Under Xwayland the root window holds no picture of the desktop (reading
+    // it fails or gives zeros) while every window's own pixels are exact, so
+    // windows are read themselves there, and wherever else the root refuses.
+    bool ChooseWindowCapture() const {
+        switch (options.capture) {
+        case CaptureSource::Screen: return false;
+        case CaptureSource::Window: return true;
+        case CaptureSource::Automatic: break;
+        }
+        return xwayland || rootUnreadable;
+    }
+
+    FrameAtoms Frames() const { return {atoms[kNetFrameExtents], atoms[kGtkFrameExtents]}; }
+
+    std::optional<Geometry> GeometryOf(Window window, const XWindowAttributes* attributes = nullptr) {
+        Display* d = Usable();
+        if (!d) return std::nullopt;
+        return ReadGeometry(d, root, window, Frames(), attributes);
     }
 
     static void OnConnectionLost(Display*, void* self) { static_cast<Impl*>(self)->lost = true; }
@@ -189,142 +164,6 @@ struct X11Desktop::Impl {
         if (!state) return false;
         const auto values = state->Longs();
         return std::find(values.begin(), values.end(), static_cast<long>(flag)) != values.end();
-    }
-
-    // The managed client inside a top-level window: itself when it carries
-    // WM_STATE, else a child that does (a frame of a window manager without
-    // EWMH). Without any window manager nothing carries WM_STATE, and a shown
-    // application window is taken as it is.
-    Window ClientOf(Window toplevel, const XWindowAttributes& attributes) {
-        if (WmState(toplevel)) return toplevel;
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        {
-            ErrorTrap trap(display.get());
-            if (!XQueryTree(display.get(), toplevel, &rootReturn, &parent, &children, &count)) count = 0;
-        }
-        XPtr<Window> owned(children);
-        for (unsigned int i = count; i-- > 0;) {
-            if (WmState(children[i])) return children[i];
-        }
-        if (!attributes.override_redirect && attributes.map_state == IsViewable && attributes.c_class == InputOutput) {
-            return toplevel;
-        }
-        return 0;
-    }
-
-    std::vector<WindowId> TopLevelFromTree() {
-        Display* d = display.get();
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        {
-            ErrorTrap trap(d);
-            if (!XQueryTree(d, root, &rootReturn, &parent, &children, &count)) count = 0;
-        }
-        XPtr<Window> owned(children);
-        std::vector<WindowId> result;
-        for (unsigned int i = count; i-- > 0;) {  // the tree lists bottom to top
-            const auto attributes = Attributes(children[i]);
-            if (!attributes) continue;  // gone meanwhile
-            const Window client = ClientOf(children[i], *attributes);
-            if (client == 0) continue;
-            const auto state = WmState(client);
-            if (state && *state != kNormalState && *state != kIconicState) continue;  // withdrawn
-            result.push_back(client);
-        }
-        return result;
-    }
-
-    // The window's place; `attributes` saves a round trip when the caller has them.
-    std::optional<Geometry> ReadGeometry(Window window, const XWindowAttributes* attributes = nullptr) {
-        Display* d = Usable();
-        if (!d || window == 0) return std::nullopt;
-        Geometry g;
-        std::int32_t border = 0;
-        ErrorTrap trap(d);
-        if (attributes) {
-            g.width = attributes->width;
-            g.height = attributes->height;
-            border = attributes->border_width;
-        } else {
-            Window rootReturn = 0;
-            int x = 0, y = 0;
-            unsigned int width = 0, height = 0, borderWidth = 0, depthBits = 0;
-            if (!XGetGeometry(d, window, &rootReturn, &x, &y, &width, &height, &borderWidth, &depthBits) ||
-                trap.errorCode() != 0) {
-                return std::nullopt;
-            }
-            g.width = static_cast<std::int32_t>(width);
-            g.height = static_cast<std::int32_t>(height);
-            border = static_cast<std::int32_t>(borderWidth);
-        }
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child) || trap.errorCode() != 0) {
-            return std::nullopt;
-        }
-        g.clientOrigin = {x, y};
-        // The window's own X border belongs to its outer rectangle as well.
-        g.frameLeft = g.frameTop = g.frameRight = g.frameBottom = border;
-        if (const auto extents = ReadProperty(d, window, atoms[kNetFrameExtents], XA_CARDINAL, 16)) {
-            const auto values = extents->Longs();
-            if (values.size() == 4) {  // left, right, top, bottom
-                g.frameLeft += static_cast<std::int32_t>(values[0]);
-                g.frameRight += static_cast<std::int32_t>(values[1]);
-                g.frameTop += static_cast<std::int32_t>(values[2]);
-                g.frameBottom += static_cast<std::int32_t>(values[3]);
-            }
-        }
-        return g;
-    }
-
-    // Grabs the screen rectangle `r` (inside the screen) from the root window.
-    bool GrabRoot(const Rect& r, quillrush::ScreenImage& out, int x, int y) {
-        Display* d = display.get();
-        const auto width = static_cast<unsigned int>(r.width());
-        const auto height = static_cast<unsigned int>(r.height());
-        if (shmAllowed) {
-            std::unique_ptr<XImage, ShmImageDestroyer> image(
-                XShmCreateImage(d, visual, static_cast<unsigned int>(depth), ZPixmap, nullptr, nullptr, width, height));
-            if (image) {
-                const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
-                if (!segment || segment->capacity() < bytes) {
-                    segment.reset();
-                    // Room for the next few larger captures too.
-                    segment = std::make_unique<SharedSegment>(d, std::max(bytes, std::size_t{1} << 22));
-                    if (!segment->usable()) {
-                        // A remote server or a separate IPC namespace: plain requests from now on.
-                        segment.reset();
-                        shmAllowed = false;
-                    }
-                }
-                if (segment) {
-                    image->data = segment->info()->shmaddr;
-                    image->obdata = reinterpret_cast<char*>(segment->info());
-                    ErrorTrap trap(d);
-                    const bool ok = XShmGetImage(d, root, image.get(), r.left, r.top, AllPlanes) && !trap.Failed();
-                    if (ok) return Convert(*image, out, x, y);
-                    return false;
-                }
-            }
-        }
-        ErrorTrap trap(d);
-        ImagePtr image(XGetImage(d, root, r.left, r.top, width, height, AllPlanes, ZPixmap));
-        if (!image || trap.Failed()) return false;
-        return Convert(*image, out, x, y);
-    }
-
-    static bool Convert(const XImage& image, quillrush::ScreenImage& out, int x, int y) {
-        PixelFormat format;
-        format.bitsPerPixel = image.bits_per_pixel;
-        format.redMask = static_cast<std::uint32_t>(image.red_mask);
-        format.greenMask = static_cast<std::uint32_t>(image.green_mask);
-        format.blueMask = static_cast<std::uint32_t>(image.blue_mask);
-        format.mostSignificantByteFirst = image.byte_order == MSBFirst;
-        return CopyPixels(reinterpret_cast<const unsigned char*>(image.data), image.bytes_per_line, image.width,
-                          image.height, format, out, x, y);
     }
 
     // Logical button numbers by physical button (index 0 is button 1).
@@ -361,15 +200,26 @@ std::string X11Desktop::Unavailable() {
 std::vector<WindowId> X11Desktop::TopLevelWindows() {
     Display* d = impl_->Usable();
     if (!d) return {};
-    // The window manager's list is bottom to top.
+    std::vector<WindowId> result;
+    // The window manager's stacking list is bottom to top.
     if (const auto list = ReadProperty(d, impl_->root, impl_->atoms[kClientListStacking], XA_WINDOW, 1 << 20)) {
         const auto ids = list->Longs();
-        std::vector<WindowId> result;
         result.reserve(ids.size());
         for (auto it = ids.rbegin(); it != ids.rend(); ++it) result.push_back(static_cast<WindowId>(*it));
         return result;
     }
-    return impl_->TopLevelFromTree();
+    // Some compositors' X support (sway's) keeps only the plain list: its
+    // windows in the order of the window tree.
+    if (const auto list = ReadProperty(d, impl_->root, impl_->atoms[kClientList], XA_WINDOW, 1 << 20)) {
+        for (const Window w : OrderByStacking(d, impl_->root, impl_->atoms[kWmState], list->Longs())) {
+            result.push_back(static_cast<WindowId>(w));
+        }
+        return result;
+    }
+    for (const Window w : ClientsFromTree(d, impl_->root, impl_->atoms[kWmState])) {
+        result.push_back(static_cast<WindowId>(w));
+    }
+    return result;
 }
 
 bool X11Desktop::IsWindow(WindowId window) { return impl_->Attributes(ToX(window)).has_value(); }
@@ -446,9 +296,7 @@ WindowId X11Desktop::ForegroundWindow() {
         if (!XQueryTree(d, focus, &rootReturn, &parent, &children, &count)) return kNoWindow;
         XPtr<Window> owned(children);
         if (parent == impl_->root || parent == 0) {
-            const auto attributes = impl_->Attributes(focus);
-            if (!attributes) return kNoWindow;
-            return static_cast<WindowId>(impl_->ClientOf(focus, *attributes));
+            return static_cast<WindowId>(ClientInside(d, focus, impl_->atoms[kWmState]));
         }
         if (impl_->WmState(focus)) return static_cast<WindowId>(focus);
         focus = parent;
@@ -457,19 +305,19 @@ WindowId X11Desktop::ForegroundWindow() {
 }
 
 std::optional<Rect> X11Desktop::WindowRect(WindowId window) {
-    const auto g = impl_->ReadGeometry(ToX(window));
+    const auto g = impl_->GeometryOf(ToX(window));
     if (!g) return std::nullopt;
     return g->Outer();
 }
 
 std::optional<Rect> X11Desktop::ClientRect(WindowId window) {
-    const auto attributes = impl_->Attributes(ToX(window));
-    if (!attributes) return std::nullopt;
-    return Rect{0, 0, attributes->width, attributes->height};
+    const auto g = impl_->GeometryOf(ToX(window));
+    if (!g) return std::nullopt;
+    return Rect{0, 0, g->width, g->height};
 }
 
 std::optional<Point> X11Desktop::ClientOrigin(WindowId window) {
-    const auto g = impl_->ReadGeometry(ToX(window));
+    const auto g = impl_->GeometryOf(ToX(window));
     if (!g) return std::nullopt;
     return g->clientOrigin;
 }
@@ -485,7 +333,7 @@ bool X11Desktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::ScreenI
     // An unmapped (minimised) window has no pixels on the screen; what the
     // root shows where it was belongs to other windows.
     if (!attributes || attributes->map_state != IsViewable) return false;
-    const auto g = impl_->ReadGeometry(ToX(window), &*attributes);
+    const auto g = impl_->GeometryOf(ToX(window), &*attributes);
     if (!g) return false;
     const Rect outer = g->Outer();
     const Rect wanted{outer.left + r.left, outer.top + r.top, outer.left + r.right, outer.top + r.bottom};
@@ -497,12 +345,27 @@ bool X11Desktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::ScreenI
     if (!XGetGeometry(d, impl_->root, &rootReturn, &rootX, &rootY, &rootWidth, &rootHeight, &rootBorder, &rootDepth)) {
         return false;
     }
-    const Rect onScreen{std::max(wanted.left, 0), std::max(wanted.top, 0),
-                        std::min(wanted.right, static_cast<std::int32_t>(rootWidth)),
-                        std::min(wanted.bottom, static_cast<std::int32_t>(rootHeight))};
-    // Off the screen is black, which the fresh picture already is.
+    Rect readable{0, 0, static_cast<std::int32_t>(rootWidth), static_cast<std::int32_t>(rootHeight)};
+    // The X window itself on the screen (its shadow included).
+    const Point windowOrigin{g->clientOrigin.x - g->inset.x, g->clientOrigin.y - g->inset.y};
+    if (impl_->fromWindow) {
+        // A window's own pixels end at its edges (and the server refuses a
+        // rectangle that leaves the screen), so the frame and whatever lies
+        // off the screen stay black.
+        readable = Intersect(readable, Rect{windowOrigin.x, windowOrigin.y, windowOrigin.x + g->windowWidth,
+                                            windowOrigin.y + g->windowHeight});
+    }
+    const Rect onScreen = Intersect(wanted, readable);
+    // Outside what can be read is black, which the fresh picture already is.
     if (onScreen.empty()) return true;
-    return impl_->GrabRoot(onScreen, out, onScreen.left - wanted.left, onScreen.top - wanted.top);
+    const int x = onScreen.left - wanted.left, y = onScreen.top - wanted.top;
+    if (impl_->fromWindow) {
+        const Source source{ToX(window), attributes->visual, attributes->depth};
+        return impl_->capture->Grab(source, onScreen.left - windowOrigin.x, onScreen.top - windowOrigin.y,
+                                    onScreen.width(), onScreen.height(), out, x, y);
+    }
+    const Source source{impl_->root, impl_->visual, impl_->depth};
+    return impl_->capture->Grab(source, onScreen.left, onScreen.top, onScreen.width(), onScreen.height(), out, x, y);
 }
 
 void X11Desktop::SendKey(int virtualKey, bool down) {
@@ -599,7 +462,13 @@ void X11Desktop::Sleep(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-bool X11Desktop::UsingSharedMemory() const { return impl_->shmAllowed; }
+bool X11Desktop::UsingSharedMemory() const { return impl_->capture && impl_->capture->UsingSharedMemory(); }
+
+bool X11Desktop::CapturesWindowsThemselves() const { return impl_->fromWindow; }
+
+int X11Desktop::CaptureBuffersAllocated() const { return impl_->capture ? impl_->capture->BuffersAllocated() : 0; }
+
+std::string X11Desktop::OutOfReachNote() { return impl_->xwayland ? kWaylandBrowserAdvice : ""; }
 
 bool X11Desktop::ConnectionLost() const { return impl_->lost; }
 

@@ -13,9 +13,17 @@
 
 namespace platform::x11 {
 
+// Where captures read pixels from.
+enum class CaptureSource {
+    Automatic,  // the window's own pixels where the root holds no picture (Xwayland), else the screen
+    Screen,     // the root window: what the screen shows, covering windows included
+    Window,     // the window's own drawable: its pixels even where something covers it
+};
+
 struct Options {
     std::string displayName;        // empty: $DISPLAY
     bool useSharedMemory = true;    // capture through MIT-SHM when the server allows it
+    CaptureSource capture = CaptureSource::Automatic;
 };
 
 class X11Desktop final : public Desktop {
@@ -44,6 +52,7 @@ public:
     bool ButtonsSwapped() override;
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
+    std::string OutOfReachNote() override;
     std::uint32_t TickCount() override;
     void Sleep(int milliseconds) override;
 
@@ -51,6 +60,10 @@ public:
     std::string WindowInstance(WindowId window);
     // Captures currently go through shared memory.
     bool UsingSharedMemory() const;
+    // Captures read each window's own pixels rather than the root window's.
+    bool CapturesWindowsThemselves() const;
+    // How often a capture buffer had to be allocated (they are kept and reused).
+    int CaptureBuffersAllocated() const;
     // The server went away; the desktop stays unusable from then on.
     bool ConnectionLost() const;
 

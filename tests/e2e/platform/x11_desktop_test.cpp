@@ -111,6 +111,26 @@ protected:
         XCloseDisplay(display_);
     }
 
+    // An Xwayland server: its root window holds no picture of the desktop.
+    // Before version 23.1 Xwayland has no XWAYLAND extension to say so, and
+    // reading its root fails (BadMatch).
+    bool OnXwayland() {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(display_, "XWAYLAND", &opcode, &event, &error)) return true;
+        static bool refused = false;
+        refused = false;
+        XSync(display_, False);
+        const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) {
+            refused = true;
+            return 0;
+        });
+        XImage* image = XGetImage(display_, root_, 0, 0, 1, 1, AllPlanes, ZPixmap);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
+        if (image) XDestroyImage(image);
+        return refused || !image;
+    }
+
     bool HaveWindowManager() {
         return ReadLongs(root_, XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW).size() == 1;
     }
@@ -423,13 +443,15 @@ struct CaptureCase {
     const char* name;
     bool sharedMemory;
     Rect region;  // window coordinates
+    CaptureSource source = CaptureSource::Screen;
 };
 void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
 
 class X11Capture : public X11Test, public ::testing::WithParamInterface<CaptureCase> {};
 
 TEST_P(X11Capture, EqualsWhatWasDrawn) {
-    desktop_ = std::make_unique<X11Desktop>(Options{"", GetParam().sharedMemory});
+    desktop_ = std::make_unique<X11Desktop>(Options{"", GetParam().sharedMemory, GetParam().source});
+    EXPECT_EQ(desktop_->CapturesWindowsThemselves(), GetParam().source == CaptureSource::Window);
     WindowSpec spec;
     spec.overrideRedirect = true;
     spec.rect = {200, 150, 360, 270};
@@ -457,7 +479,11 @@ INSTANTIATE_TEST_SUITE_P(Regions, X11Capture,
                                            CaptureCase{"whole_plain", false, {0, 0, 160, 120}},
                                            CaptureCase{"part_shm", true, {5, 7, 135, 111}},
                                            CaptureCase{"part_plain", false, {5, 7, 135, 111}},
-                                           CaptureCase{"one_pixel_shm", true, {159, 119, 160, 120}}),
+                                           CaptureCase{"one_pixel_shm", true, {159, 119, 160, 120}},
+                                           CaptureCase{"window_whole_shm", true, {0, 0, 160, 120}, CaptureSource::Window},
+                                           CaptureCase{"window_part_plain", false, {5, 7, 135, 111}, CaptureSource::Window},
+                                           CaptureCase{"window_one_pixel_shm", true, {159, 119, 160, 120},
+                                                       CaptureSource::Window}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11Test, PartsOffTheScreenAreBlack) {
@@ -489,6 +515,155 @@ TEST_F(X11Test, PartsOffTheScreenAreBlack) {
     EXPECT_EQ(picture.width(), 30);
     EXPECT_EQ(At(picture, 29, 39), (Rgb{0, 0, 0}));
 }
+
+// Read from the window itself, a region may reach past the window's edges and
+// past the screen's (which the server refuses for a window): both parts are
+// black, the rest is the window's pixels.
+TEST_F(X11Test, WindowSourceIsBlackOutsideTheWindowAndTheScreen) {
+    for (const bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "shared memory" : "plain");
+        desktop_ = std::make_unique<X11Desktop>(Options{"", shm, CaptureSource::Window});
+        const int screenHeight = DisplayHeight(display_, DefaultScreen(display_));
+        WindowSpec spec;
+        spec.overrideRedirect = true;
+        spec.rect = {-40, screenHeight - 50, 160, screenHeight + 50};
+        spec.pattern = kPattern;
+        const Window w = MakeWindow(spec);
+        const Rect region{-10, -20, 190, 80};  // window coordinates: beyond the left and top edges too
+        ScreenImage picture;
+        ASSERT_TRUE(desktop_->CaptureWindowRegion(w, region, picture));
+        int wrong = 0;
+        for (int y = 0; y < region.height(); ++y) {
+            for (int x = 0; x < region.width(); ++x) {
+                const int wx = region.left + x, wy = region.top + y;
+                const int sx = spec.rect.left + wx, sy = spec.rect.top + wy;
+                const bool inWindow = wx >= 0 && wx < spec.rect.width() && wy >= 0 && wy < spec.rect.height();
+                const bool onScreen = sx >= 0 && sy < screenHeight;
+                const Rgb expected = inWindow && onScreen ? spec.pattern.At(wx, wy) : Rgb{0, 0, 0};
+                if (At(picture, x, y) != expected && ++wrong <= 5) ADD_FAILURE() << "pixel (" << wx << ", " << wy << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        Destroy(w);
+    }
+}
+
+// Capture buffers are kept between captures: smaller and equal ones reuse
+// the buffer, and only a larger one than it holds makes a new one.
+TEST_F(X11Test, CaptureBuffersAreKeptBetweenCaptures) {
+    struct Kind {
+        bool shm;
+        CaptureSource source;
+    };
+    for (const Kind kind : {Kind{true, CaptureSource::Screen}, Kind{false, CaptureSource::Screen},
+                            Kind{true, CaptureSource::Window}, Kind{false, CaptureSource::Window}}) {
+        SCOPED_TRACE(std::string(kind.shm ? "shm " : "plain ") +
+                     (kind.source == CaptureSource::Window ? "window" : "screen"));
+        if (kind.source == CaptureSource::Screen && OnXwayland()) continue;
+        desktop_ = std::make_unique<X11Desktop>(Options{"", kind.shm, kind.source});
+        WindowSpec spec;
+        spec.overrideRedirect = true;
+        spec.rect = {10, 10, 1210, 1110};
+        spec.pattern = kPattern;
+        const Window w = MakeWindow(spec);
+        ScreenImage picture;
+        EXPECT_EQ(desktop_->CaptureBuffersAllocated(), 0);
+        for (const Rect r : {Rect{0, 0, 160, 120}, Rect{0, 0, 960, 540}, Rect{5, 7, 135, 111}, Rect{0, 0, 960, 540}}) {
+            ASSERT_TRUE(desktop_->CaptureWindowRegion(w, r, picture));
+            EXPECT_EQ(At(picture, 10 - r.left, 10 - r.top), (Rgb{1, 2, 3}));
+        }
+        EXPECT_EQ(desktop_->CaptureBuffersAllocated(), 1);
+        // 1200 x 1100 at four bytes a pixel outgrows the first buffer once.
+        ASSERT_TRUE(desktop_->CaptureWindowRegion(w, {0, 0, 1200, 1100}, picture));
+        ASSERT_TRUE(desktop_->CaptureWindowRegion(w, {0, 0, 1200, 1100}, picture));
+        ASSERT_TRUE(desktop_->CaptureWindowRegion(w, {0, 0, 160, 120}, picture));
+        EXPECT_EQ(At(picture, 150, 100), (Rgb{250, 251, 252}));
+        EXPECT_EQ(desktop_->CaptureBuffersAllocated(), 2);
+        Destroy(w);
+    }
+}
+
+// Which source an automatic desktop picks follows what the root window
+// holds: the screen under Xvfb or Xorg, the windows themselves under
+// Xwayland, where the root has no picture.
+TEST_F(X11Test, AutomaticSourceFollowsWhatTheRootHolds) {
+    EXPECT_EQ(desktop_->CapturesWindowsThemselves(), OnXwayland());
+    // Whatever was picked reads a window's pixels exactly.
+    WindowSpec spec;
+    spec.overrideRedirect = true;
+    spec.rect = {300, 200, 460, 320};
+    spec.pattern = kPattern;
+    const Window w = MakeWindow(spec);
+    ScreenImage picture;
+    ASSERT_TRUE(WaitUntil([&] {
+        return desktop_->CaptureWindowRegion(w, {0, 0, 160, 120}, picture) && At(picture, 0, 0) == Rgb{0, 0, 255};
+    }));
+    EXPECT_EQ(At(picture, 10, 10), (Rgb{1, 2, 3}));
+    EXPECT_EQ(At(picture, 159, 119), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(picture, 60, 50), (Rgb{90, 180, 45}));
+}
+
+// --- frame extents -----------------------------------------------------------
+
+struct ExtentsCase {
+    const char* name;
+    std::vector<long> net;  // _NET_FRAME_EXTENTS (left, right, top, bottom); none when empty
+    std::vector<long> gtk;  // _GTK_FRAME_EXTENTS
+    Rect outer;             // relative to the X window's top-left corner
+    Rect client;            // likewise
+};
+void PrintTo(const ExtentsCase& c, std::ostream* os) { *os << c.name; }
+
+class X11Extents : public X11Test, public ::testing::WithParamInterface<ExtentsCase> {};
+
+// A window manager's frame lies around the window; a client-side shadow
+// inside it is neither frame nor client area. The window is 300 x 200.
+TEST_P(X11Extents, PlaceTheClientArea) {
+    for (const CaptureSource source : {CaptureSource::Screen, CaptureSource::Window}) {
+        SCOPED_TRACE(source == CaptureSource::Window ? "window" : "screen");
+        if (source == CaptureSource::Screen && OnXwayland()) continue;
+        desktop_ = std::make_unique<X11Desktop>(Options{"", true, source});
+        WindowSpec spec;
+        spec.overrideRedirect = true;  // no window manager sets or changes the properties
+        spec.rect = {400, 300, 700, 500};
+        spec.pattern = kPattern;
+        const Window w = MakeWindow(spec);
+        const auto set = [&](const char* name, const std::vector<long>& values) {
+            if (values.empty()) return;
+            XChangeProperty(display_, w, XInternAtom(display_, name, False), XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+        };
+        set("_NET_FRAME_EXTENTS", GetParam().net);
+        set("_GTK_FRAME_EXTENTS", GetParam().gtk);
+        XSync(display_, False);
+        const Rect& o = GetParam().outer;
+        const Rect& c = GetParam().client;
+        EXPECT_EQ(desktop_->WindowRect(w), (Rect{400 + o.left, 300 + o.top, 400 + o.right, 300 + o.bottom}));
+        EXPECT_EQ(desktop_->ClientOrigin(w), (Point{400 + c.left, 300 + c.top}));
+        EXPECT_EQ(desktop_->ClientRect(w), (Rect{0, 0, c.width(), c.height()}));
+        // The client area's (0, 0) in window coordinates shows the X window's pixel there.
+        ScreenImage picture;
+        const Point at{c.left - o.left, c.top - o.top};
+        ASSERT_TRUE(desktop_->CaptureWindowRegion(w, {at.x, at.y, at.x + 60, at.y + 50}, picture));
+        for (const Point p : {Point{0, 0}, Point{59, 49}, Point{12, 30}}) {
+            EXPECT_EQ(At(picture, p.x, p.y), kPattern.At(c.left + p.x, c.top + p.y)) << p.x << "," << p.y;
+        }
+        Destroy(w);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Properties, X11Extents,
+    ::testing::Values(ExtentsCase{"none", {}, {}, {0, 0, 300, 200}, {0, 0, 300, 200}},
+                      ExtentsCase{"net", {4, 5, 24, 6}, {}, {-4, -24, 305, 206}, {0, 0, 300, 200}},
+                      ExtentsCase{"gtk_shadow", {}, {22, 22, 19, 25}, {22, 19, 278, 175}, {22, 19, 278, 175}},
+                      // A window manager's frame is what the window manager says.
+                      ExtentsCase{"both", {4, 5, 24, 6}, {22, 22, 19, 25}, {-4, -24, 305, 206}, {0, 0, 300, 200}},
+                      ExtentsCase{"gtk_three_values", {}, {22, 22, 19}, {0, 0, 300, 200}, {0, 0, 300, 200}},
+                      ExtentsCase{"gtk_negative", {}, {22, -22, 19, 25}, {0, 0, 300, 200}, {0, 0, 300, 200}},
+                      ExtentsCase{"gtk_wider_than_the_window", {}, {150, 150, 0, 0}, {0, 0, 300, 200},
+                                  {0, 0, 300, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(X11Test, EmptyRegionIsRefused) {
     WindowSpec spec;
@@ -919,15 +1094,41 @@ TEST(X11DesktopWithoutWindowManager, FallsBackToTheWindowTree) {
     XChangeProperty(d, client, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(normal), 2);
     const Window inner = XCreateSimpleWindow(d, a, 1, 1, 5, 5, 0, 0, 0);
     for (const Window w : {a, b, popup, frame, client, inner}) XMapWindow(d, w);
+    // weston's Xwayland support: the client two levels down, under a frame
+    // and a window between them.
+    const Window deepFrame = make(250, false);
+    const Window between = XCreateSimpleWindow(d, deepFrame, 0, 0, 40, 30, 0, 0, 0);
+    const Window deepClient = XCreateSimpleWindow(d, between, 1, 9, 30, 20, 0, 0, 0);
+    XChangeProperty(d, deepClient, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(normal),
+                    2);
+    for (const Window w : {between, deepClient}) XMapWindow(d, w);
+    XLowerWindow(d, deepFrame);
+    XMapWindow(d, deepFrame);
     (void)hidden;
     XSync(d, False);
 
     X11Desktop desktop(Options{server.name(), true});
     ASSERT_EQ(desktop.Unavailable(), "");
-    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{client, b, a}));
+    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{client, b, a, deepClient}));
     XRaiseWindow(d, a);
     XSync(d, False);
-    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{a, client, b}));
+    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{a, client, b, deepClient}));
+    EXPECT_EQ(desktop.WindowRect(deepClient), (Rect{251, 19, 281, 39}));
+
+    // A manager that keeps only _NET_CLIENT_LIST (in the order it met its
+    // windows): the tree's stacking orders the list, and a listed window the
+    // walk does not find comes last.
+    const Atom clientList = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    const long listed[3] = {static_cast<long>(b), static_cast<long>(hidden), static_cast<long>(a)};
+    XChangeProperty(d, root, clientList, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(listed),
+                    3);
+    XSync(d, False);
+    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{a, b, hidden}));
+    XRaiseWindow(d, b);
+    XSync(d, False);
+    EXPECT_EQ(desktop.TopLevelWindows(), (std::vector<WindowId>{b, a, hidden}));
+    XDeleteProperty(d, root, clientList);
+    XSync(d, False);
 
     EXPECT_EQ(desktop.ForegroundWindow(), kNoWindow);  // the focus starts at the pointer root
     XSetInputFocus(d, b, RevertToParent, CurrentTime);

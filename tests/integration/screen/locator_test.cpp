@@ -82,6 +82,23 @@ TEST_F(Locator, ADesktopThatCannotBeReadSaysWhy) {
     EXPECT_EQ(status_.last(), "The game cannot be read under Wayland");
 }
 
+TEST_F(Locator, GameOutOfReachGetsTheDesktopsAdviceAndAFoundGameIsStillTaken) {
+    fake_.SetOutOfReachNote("Run the browser through X11");
+    fake_.AddWindow(testing_art::GameWindow(FixturePicture("regular"), kFrame, {0, 0}, "Editor - notes.txt", "Gedit"));
+    EXPECT_FALSE(locator_.LocateGameArea());
+    EXPECT_EQ(status_.last(), "Run the browser through X11");
+    // The advice is for a game that cannot be seen: one that can is used.
+    const WindowId game = AddGame();
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(locator_.area().gameWindow, game);
+    EXPECT_EQ(status_.last(), " ");
+    // A desktop that cannot be read at all says that first.
+    fake_.SetUnavailable("No X display");
+    fake_.RemoveWindow(game);
+    EXPECT_FALSE(locator_.LocateGameArea());
+    EXPECT_EQ(status_.last(), "No X display");
+}
+
 TEST_F(Locator, FindsTheAnchorInWindowCoordinatesAndClearsTheStatus) {
     const WindowId game = AddGame();
     ASSERT_TRUE(locator_.LocateGameArea());

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Runs a command inside a headless Wayland session whose X clients go
+# through Xwayland, as a player's Wayland desktop has them:
+#
+#   tests/e2e/run-wayland.sh sway|mutter COMMAND [ARGS...]
+#
+# sway runs on the headless wlroots backend, mutter with --headless. The
+# compositor and the command run as the unprivileged user nobody (sway
+# refuses to run as root) inside namespaces of their own: mount (a private
+# /tmp, so the X display number, its lock files and sockets are ours alone),
+# IPC (the capture's shared memory), network (loopback only: the practice
+# board's log server and the abstract X sockets), PID and UTS. Leaving the
+# PID namespace ends everything started in it, even after a kill; before
+# that, every process is stopped by its pid.
+#
+# The command gets DISPLAY (Xwayland), WAYLAND_DISPLAY and, under sway,
+# SWAYSOCK. Exit status: the command's; 77 (skip) when the compositor or
+# Xwayland is not installed or namespaces cannot be made.
+# Needs the Debian packages sway, mutter, xwayland, dbus, x11-utils, iproute2.
+set -u
+
+usage() {
+  echo "usage: $0 sway|mutter COMMAND [ARGS...]" >&2
+  exit 2
+}
+[ $# -ge 2 ] || usage
+compositor=$1
+shift
+case "$compositor" in
+  sway) tools=(sway swaymsg Xwayland xdpyinfo) ;;
+  mutter) tools=(mutter dbus-daemon Xwayland xdpyinfo) ;;
+  *) usage ;;
+esac
+self=$(readlink -f "$0")
+
+stage=${QUILLRUSH_WAYLAND_STAGE:-outside}
+
+if [ "$stage" = outside ]; then
+  for tool in "${tools[@]}" unshare setpriv ip; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "skipped: $tool is missing (scripts/install-deps installs it)"
+      exit 77
+    fi
+  done
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "skipped: making the private namespaces needs root"
+    exit 77
+  fi
+  if ! unshare --mount --ipc --net --pid --uts --fork true 2>/dev/null; then
+    echo "skipped: this machine does not allow private namespaces (unshare failed)"
+    exit 77
+  fi
+  # --kill-child: if this script is killed (a test timeout), the namespace's
+  # first process dies and the kernel ends every process in it.
+  unshare --mount --ipc --net --pid --uts --fork --kill-child --mount-proc --propagation private \
+    env QUILLRUSH_WAYLAND_STAGE=namespace "$self" "$compositor" "$@"
+  exit $?
+fi
+
+if [ "$stage" = namespace ]; then
+  # Still root, now alone: loopback up, a private /tmp, then the unprivileged user.
+  ip link set lo up || exit 1
+  mount -t tmpfs -o mode=1777,size=512m quillrush-tmp /tmp || exit 1
+  # As on any desktop, the X socket folder is there before the compositor.
+  mkdir -m 1777 /tmp/.X11-unix
+  session=/tmp/session
+  mkdir -p "$session/home" "$session/run"
+  chmod 700 "$session/run"
+  chown -R nobody:nogroup "$session"
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
+    env -i PATH="$PATH" LANG=C.UTF-8 HOME="$session/home" XDG_RUNTIME_DIR="$session/run" \
+    QUILLRUSH_WAYLAND_STAGE=user "$self" "$compositor" "$@"
+fi
+
+# As nobody, inside the namespaces.
+started=()
+logdir=$(mktemp -d /tmp/quillrush-wayland.XXXXXX)
+
+stop_all() {
+  local i pid tries
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+    pid=${started[i]}
+    kill -TERM "$pid" 2>/dev/null || continue
+    for ((tries = 0; tries < 50; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  started=()
+}
+trap 'stop_all' EXIT
+trap 'stop_all; exit 130' INT
+trap 'stop_all; exit 143' TERM
+
+compositor_pid=""
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds;
+# gives up at once when the compositor has ended.
+wait_for() {
+  local tenths=$(($1 * 10)) n
+  shift
+  for ((n = 0; n < tenths; n++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    if [ -n "$compositor_pid" ] && ! kill -0 "$compositor_pid" 2>/dev/null; then
+      return 1
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+fail() {
+  echo "run-wayland: $1" >&2
+  shift
+  for log in "$@"; do
+    [ -f "$log" ] && tail -n 30 "$log" >&2
+  done
+  exit 1
+}
+
+first_socket() { ls "$1" 2>/dev/null | grep -E "$2" | head -n 1; }
+
+case "$compositor" in
+  sway)
+    # Floating windows keep the size and place their programs ask for, as
+    # on a stacking desktop; no borders, no bar.
+    cat >"$logdir/sway.conf" <<'EOF'
+xwayland enable
+output HEADLESS-1 mode 1920x1300 position 0 0
+default_border none
+default_floating_border none
+focus_follows_mouse no
+for_window [class=".*"] floating enable
+EOF
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+      sway -c "$logdir/sway.conf" >"$logdir/compositor.log" 2>&1 &
+    compositor_pid=$!
+    started+=("$!")
+    ;;
+  mutter)
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+      >"$logdir/dbus.log" 2>&1 &
+    started+=("$!")
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+    wait_for 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not come up" "$logdir/dbus.log"
+    mutter --headless --wayland --virtual-monitor 1920x1300 >"$logdir/compositor.log" 2>&1 &
+    compositor_pid=$!
+    started+=("$!")
+    ;;
+esac
+
+wait_for 20 sh -c "ls '$XDG_RUNTIME_DIR' | grep -qE '^wayland-[0-9]+\$'" ||
+  fail "$compositor did not come up" "$logdir/compositor.log"
+WAYLAND_DISPLAY=$(first_socket "$XDG_RUNTIME_DIR" '^wayland-[0-9]+$')
+export WAYLAND_DISPLAY
+# The compositor picks the X display number; in this private /tmp its socket is the only one.
+wait_for 20 sh -c "ls /tmp/.X11-unix 2>/dev/null | grep -qE '^X[0-9]+\$'" ||
+  fail "$compositor offers no X display" "$logdir/compositor.log"
+DISPLAY=:$(first_socket /tmp/.X11-unix '^X[0-9]+$' | tr -d X)
+export DISPLAY
+if [ "$compositor" = mutter ]; then
+  # mutter's Xwayland admits the holders of the cookie it wrote.
+  wait_for 10 sh -c "ls '$XDG_RUNTIME_DIR'/.mutter-Xwaylandauth.*" ||
+    fail "mutter wrote no X authority file" "$logdir/compositor.log"
+  XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* | head -n 1)
+  export XAUTHORITY
+fi
+# Xwayland starts on the first X client.
+wait_for 30 xdpyinfo || fail "Xwayland did not answer on $DISPLAY" "$logdir/compositor.log"
+if [ "$compositor" = sway ]; then
+  SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n 1)
+  export SWAYSOCK
+  [ -n "$SWAYSOCK" ] || fail "sway's IPC socket is missing" "$logdir/compositor.log"
+fi
+
+echo "run-wayland: $compositor, WAYLAND_DISPLAY=$WAYLAND_DISPLAY, DISPLAY=$DISPLAY (Xwayland)"
+"$@" &
+started+=("$!")
+wait "$!"
