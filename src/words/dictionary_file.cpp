@@ -32,7 +32,7 @@ private:
 // Bytes read between two looks at the stop request.
 constexpr std::size_t kReadChunk = std::size_t{4} << 20;
 
-// Reads up to `size` bytes; a short read leaves the rest zero. False when
+// Reads up to `size` bytes into a zeroed buffer; a short read leaves the rest zero. False when
 // `stop` was raised first.
 bool ReadUpTo(int fd, char* buffer, std::size_t size, const std::atomic<int>* stop) {
     std::size_t done = 0;
@@ -43,7 +43,6 @@ bool ReadUpTo(int fd, char* buffer, std::size_t size, const std::atomic<int>* st
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    std::memset(buffer + done, 0, size + 1 - done);
     return true;
 }
 
@@ -65,12 +64,12 @@ DictionaryReadResult ReadDictionaryFile(const std::string& path, WordClass wordC
         result.status = DictionaryReadStatus::NoMemory;
         return result;
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
+    BigBuffer buffer(size + 1);
     if (!buffer) {
         result.status = DictionaryReadStatus::NoMemory;
         return result;
     }
-    if (!ReadUpTo(file.get(), buffer.get(), size, stop)) {
+    if (!ReadUpTo(file.get(), buffer.data(), size, stop)) {
         result.status = DictionaryReadStatus::Read;
         result.stopped = true;
         return result;

@@ -75,7 +75,7 @@ constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 20;
 struct Part {
     std::size_t from = 0;
     std::size_t to = 0;  // text[to] is 0
-    std::vector<SortItem> items;
+    std::vector<SortItem, BigAllocator<SortItem>> items;
     bool noMemory = false;
     bool stopped = false;  // ended early: the items are of no use
 };
@@ -154,8 +154,8 @@ void RunPart(char* text, Part& part, const WordClass* split, const ItemLess& les
 
 // The items of both shares in one order, as a merge walks them.
 struct MergedParts {
-    const std::vector<SortItem>& first;
-    const std::vector<SortItem>& second;
+    const std::vector<SortItem, BigAllocator<SortItem>>& first;
+    const std::vector<SortItem, BigAllocator<SortItem>>& second;
     const ItemLess& less;
 
     // Calls `visit(item, index)` in order; false when the stop request or the
@@ -189,31 +189,31 @@ std::size_t SecondShareStart(const char* text, std::size_t size) {
 
 }  // namespace
 
-WordStore::AdoptResult WordStore::Adopt(std::unique_ptr<char[]> text, std::size_t size,
+WordStore::AdoptResult WordStore::Adopt(BigBuffer text, std::size_t size,
                                         const std::atomic<int>* stop, const WordClass* split) {
     Clear();
-    const auto* base = reinterpret_cast<const unsigned char*>(text.get());
+    const auto* base = reinterpret_cast<const unsigned char*>(text.data());
     const ItemLess less{base};
     std::array<Part, 2> parts;
-    const std::size_t boundary = SecondShareStart(text.get(), size);
+    const std::size_t boundary = SecondShareStart(text.data(), size);
     parts[0].to = boundary;
     if (boundary < size) {
-        text[boundary] = 0;
+        text.data()[boundary] = 0;
         parts[1].from = boundary + 1;
         parts[1].to = size;
     }
     std::thread helper;
     if (parts[1].from < parts[1].to) {
         try {
-            helper = std::thread([&] { RunPart(text.get(), parts[1], split, less, stop); });
+            helper = std::thread([&] { RunPart(text.data(), parts[1], split, less, stop); });
         } catch (const std::system_error&) {
         }
     }
-    RunPart(text.get(), parts[0], split, less, stop);
+    RunPart(text.data(), parts[0], split, less, stop);
     if (helper.joinable())
         helper.join();
     else if (parts[1].from < parts[1].to)
-        RunPart(text.get(), parts[1], split, less, stop);
+        RunPart(text.data(), parts[1], split, less, stop);
 
     if (parts[0].stopped || parts[1].stopped) return AdoptResult::Stopped;
     if (parts[0].noMemory || parts[1].noMemory) return AdoptResult::NoMemory;
@@ -278,7 +278,6 @@ WordStore::AdoptResult WordStore::Adopt(std::unique_ptr<char[]> text, std::size_
         return AdoptResult::Stopped;
     }
     text_ = std::move(text);
-    textSize_ = size + 1;
     return AdoptResult::Done;
 }
 
@@ -292,10 +291,10 @@ std::uint32_t WordStore::Mask(std::size_t index) const {
 WordStore WordStore::FromWords(const std::vector<std::string>& words, bool withPrefixIndex) {
     std::size_t size = 0;
     for (const auto& w : words) size += w.size() + 1;
-    auto text = std::make_unique<char[]>(size + 1);
+    BigBuffer text(size + 1);
     std::size_t pos = 0;
     for (const auto& w : words) {
-        std::memcpy(text.get() + pos, w.data(), w.size());
+        std::memcpy(text.data() + pos, w.data(), w.size());
         pos += w.size() + 1;  // the zero is already there
     }
     WordStore store;
@@ -305,15 +304,15 @@ WordStore WordStore::FromWords(const std::vector<std::string>& words, bool withP
 }
 
 void WordStore::Clear() {
-    text_.reset();
-    textSize_ = 0;
+    text_ = BigBuffer();
     offsets_ = {};
     runs_ = {};
     prefixes_.Clear();
 }
 
 std::size_t WordStore::MemoryBytes() const {
-    return textSize_ + offsets_.capacity() * sizeof(std::uint32_t) + runs_.capacity() + prefixes_.MemoryBytes();
+    return big_memory::HeldBytes(text_.size()) + big_memory::HeldBytes(offsets_.capacity() * sizeof(std::uint32_t)) +
+           big_memory::HeldBytes(runs_.capacity()) + prefixes_.MemoryBytes();
 }
 
 }  // namespace quillrush

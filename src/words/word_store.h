@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "words/big_buffer.h"
 #include "words/prefix_index.h"
 #include "words/word_bytes.h"
 
@@ -45,13 +46,13 @@ public:
 
     enum class AdoptResult { Done, Stopped, NoMemory };
 
-    // Takes a buffer of `size` bytes plus one trailing zero and indexes the
+    // Takes a buffer of at least `size` bytes plus one trailing zero and indexes the
     // words that start before `size`. With `split`, the buffer is first split
     // into words as that class says; without, every non-word byte must already
     // be 0. Both cores are used. `stop` raised to 1 ends the work within a few
     // milliseconds; the store is then empty (Stopped), as it is when memory
     // for the index could not be had (NoMemory).
-    AdoptResult Adopt(std::unique_ptr<char[]> text, std::size_t size, const std::atomic<int>* stop = nullptr,
+    AdoptResult Adopt(BigBuffer text, std::size_t size, const std::atomic<int>* stop = nullptr,
                       const WordClass* split = nullptr);
 
     // Convenience for tests and tools: a store holding exactly these words.
@@ -62,8 +63,8 @@ public:
     void Clear();
     std::size_t Count() const { return offsets_.size(); }
     bool Empty() const { return offsets_.empty(); }
-    std::string_view At(std::size_t index) const { return std::string_view(text_.get() + offsets_[index]); }
-    const char* CStr(std::size_t index) const { return text_.get() + offsets_[index]; }
+    std::string_view At(std::size_t index) const { return std::string_view(text_.data() + offsets_[index]); }
+    const char* CStr(std::size_t index) const { return text_.data() + offsets_[index]; }
     // The word's mask, worked out from its text.
     std::uint32_t Mask(std::size_t index) const;
 
@@ -84,10 +85,9 @@ public:
     std::size_t MemoryBytes() const;
 
 private:
-    std::unique_ptr<char[]> text_;
-    std::size_t textSize_ = 0;
-    std::vector<std::uint32_t> offsets_;  // word starts, in sorted order
-    std::vector<std::uint8_t> runs_;      // RunFlag bits, parallel to offsets_
+    BigBuffer text_;
+    std::vector<std::uint32_t, BigAllocator<std::uint32_t>> offsets_;  // word starts, in sorted order
+    std::vector<std::uint8_t, BigAllocator<std::uint8_t>> runs_;       // RunFlag bits, parallel to offsets_
     PrefixIndex prefixes_;
 };
 
