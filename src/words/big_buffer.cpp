@@ -8,9 +8,12 @@ namespace quillrush::big_memory {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kMappedFrom = std::size_t{1} << 20;
 
-std::size_t MappedBytes(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+// The block starts on a huge page; its tail past the last whole huge page
+// takes small pages, so no more than a page is held beyond `bytes`.
+std::size_t MappedBytes(std::size_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
 }  // namespace
 
@@ -19,7 +22,7 @@ void* Allocate(std::size_t bytes) {
     if (bytes < kMappedFrom) return std::calloc(bytes, 1);
     const std::size_t mapped = MappedBytes(bytes);
     if (mapped < bytes) return nullptr;
-    // Map one huge page more and trim, so the block starts on a huge page.
+    // Map a huge page more and trim, so that the block starts on one.
     void* raw = ::mmap(nullptr, mapped + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(raw);

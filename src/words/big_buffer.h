@@ -15,7 +15,7 @@ namespace big_memory {
 void* Allocate(std::size_t bytes);
 // Gives back what Allocate gave for the same `bytes`.
 void Free(void* block, std::size_t bytes);
-// Memory a block of `bytes` holds (a mapped block ends on a 2 MB page).
+// Memory a block of `bytes` holds (a mapped block ends on a page).
 std::size_t HeldBytes(std::size_t bytes);
 }  // namespace big_memory
 

@@ -4,42 +4,32 @@
 
 namespace quillrush {
 
+PrefixIndex& PrefixIndex::operator=(PrefixIndex&& other) noexcept {
+    if (this != &other) {
+        block_ = std::move(other.block_);  // the memory stays where it is
+        levels_ = other.levels_;
+        other.levels_ = {};
+    }
+    return *this;
+}
+
 std::size_t PrefixIndex::NodeCount() const {
     std::size_t nodes = 0;
-    for (const Level& level : levels_) nodes += level.nodes.size();
+    for (const Level& level : levels_) nodes += level.count;
     return nodes;
 }
 
-std::size_t PrefixIndex::MemoryBytes() const {
-    // What the levels use: the room set aside while building (see Builder)
-    // is address space that no page ever backs.
-    std::size_t bytes = 0;
-    for (const Level& level : levels_)
-        bytes += level.nodes.size() * sizeof(std::uint64_t) + level.terminalBits.size() * sizeof(std::uint64_t) +
-                 level.terminalsBefore.size() * sizeof(std::uint32_t) +
-                 level.firstWords.size() * sizeof(std::uint32_t);
-    return bytes;
-}
+std::size_t PrefixIndex::MemoryBytes() const { return big_memory::HeldBytes(block_.size()); }
 
 void PrefixIndex::Clear() {
-    for (Level& level : levels_) level = Level{};
+    block_ = BigBuffer();
+    levels_ = {};
 }
 
 PrefixIndexBuilder::PrefixIndexBuilder(std::size_t words) {
-    // A level holds at most one node per word (and 36 per node above it).
-    // Setting that much aside takes address space only, and spares the copies
-    // (and fresh pages) of a growing vector: a level is never moved again.
-    std::size_t most = 1;
-    for (std::size_t d = 1; d <= PrefixIndex::kMaxDepth; ++d) {
-        most = most < words ? most * PrefixIndex::kSlots : words;
-        const std::size_t room = std::min(most, words);
-        PrefixIndex::Level& level = tree_.levels_[d];
-        level.nodes.reserve(room);
-        level.terminalBits.reserve(room / 64 + 1);
-        level.firstWords.reserve(room);
-    }
-    tree_.levels_[0].nodes.push_back(0);  // the root
-    tree_.levels_[0].terminalBits.push_back(0);
+    // Never more nodes than characters; most lists share half their prefixes.
+    nodes_.reserve(std::min<std::size_t>(words * 2 + 16, words * PrefixIndex::kMaxDepth));
+    levelNodes_[0] = 1;  // the root
 }
 
 bool PrefixIndexBuilder::Add(const unsigned char* word, std::size_t length, std::uint32_t storeIndex) {
@@ -67,22 +57,15 @@ bool PrefixIndexBuilder::Add(const unsigned char* word, std::size_t length, std:
         return false;
     }
     for (std::size_t depth = common + 1; depth <= length; ++depth) {
-        PrefixIndex::Level& level = tree_.levels_[depth];
-        if (level.nodes.size() + 1 >= PrefixIndex::kMaxLevelNodes) {
+        if (++levelNodes_[depth] >= PrefixIndex::kMaxLevelNodes) {
             failed_ = true;
             return false;
         }
-        std::uint64_t& parent = tree_.levels_[depth - 1].nodes.back();
-        if ((parent & PrefixIndex::kChildBits) == 0)
-            parent |= static_cast<std::uint64_t>(level.nodes.size()) << PrefixIndex::kFirstChildShift;
-        parent |= std::uint64_t{1} << slots[depth - 1];
-        if ((level.nodes.size() & 63) == 0) level.terminalBits.push_back(0);
-        level.nodes.push_back(0);
+        const std::uint64_t wordIndex = depth == length ? storeIndex : kNoWord;
+        nodes_.push_back(wordIndex | (static_cast<std::uint64_t>(depth) << 32) |
+                         (static_cast<std::uint64_t>(slots[depth - 1]) << 36));
     }
-    PrefixIndex::Level& level = tree_.levels_[length];
-    const std::size_t node = level.nodes.size() - 1;
-    level.terminalBits[node >> 6] |= std::uint64_t{1} << (node & 63);
-    level.firstWords.push_back(storeIndex);
+    ++levelWords_[length];
     previous_ = slots;
     previousLength_ = length;
     return true;
@@ -91,15 +74,57 @@ bool PrefixIndexBuilder::Add(const unsigned char* word, std::size_t length, std:
 bool PrefixIndexBuilder::Finish(PrefixIndex& index) {
     index.Clear();
     if (failed_) return false;
-    for (PrefixIndex::Level& level : tree_.levels_) {
-        level.terminalsBefore.assign(level.terminalBits.size(), 0);
-        std::uint32_t before = 0;
-        for (std::size_t b = 0; b < level.terminalBits.size(); ++b) {
-            level.terminalsBefore[b] = before;
-            before += static_cast<std::uint32_t>(__builtin_popcountll(level.terminalBits[b]));
+    constexpr std::size_t kLevels = PrefixIndex::kMaxDepth + 1;
+    std::array<std::size_t, kLevels> blocks{};
+    std::size_t bytes = 0;
+    for (std::size_t d = 0; d < kLevels; ++d) {
+        blocks[d] = (levelNodes_[d] + 63) / 64;
+        bytes += (levelNodes_[d] + blocks[d]) * sizeof(std::uint64_t) + (blocks[d] + levelWords_[d]) * sizeof(std::uint32_t);
+    }
+    PrefixIndex built;
+    built.block_ = BigBuffer(bytes);
+    if (!built.block_) throw std::bad_alloc();
+    // 64-bit arrays first, so that every array stays aligned.
+    char* at = built.block_.data();
+    for (std::size_t d = 0; d < kLevels; ++d) {
+        built.levels_[d].nodes = reinterpret_cast<std::uint64_t*>(at);
+        at += levelNodes_[d] * sizeof(std::uint64_t);
+        built.levels_[d].terminalBits = reinterpret_cast<std::uint64_t*>(at);
+        at += blocks[d] * sizeof(std::uint64_t);
+    }
+    for (std::size_t d = 0; d < kLevels; ++d) {
+        built.levels_[d].terminalsBefore = reinterpret_cast<std::uint32_t*>(at);
+        at += blocks[d] * sizeof(std::uint32_t);
+        built.levels_[d].firstWords = reinterpret_cast<std::uint32_t*>(at);
+        at += levelWords_[d] * sizeof(std::uint32_t);
+    }
+    // Replay the new nodes in store order: each level fills in order, and a
+    // node's parent is the last node of the level above.
+    built.levels_[0].count = 1;
+    std::array<std::size_t, kLevels> words{};
+    for (const std::uint64_t event : nodes_) {
+        const auto depth = static_cast<std::size_t>((event >> 32) & 0xF);
+        const auto slot = static_cast<int>((event >> 36) & 0x3F);
+        PrefixIndex::Level& level = built.levels_[depth];
+        const std::size_t node = level.count++;
+        std::uint64_t& parent = built.levels_[depth - 1].nodes[built.levels_[depth - 1].count - 1];
+        if ((parent & PrefixIndex::kChildBits) == 0)
+            parent |= static_cast<std::uint64_t>(node) << PrefixIndex::kFirstChildShift;
+        parent |= std::uint64_t{1} << slot;
+        if ((event & kNoWord) != kNoWord) {
+            level.terminalBits[node >> 6] |= std::uint64_t{1} << (node & 63);
+            level.firstWords[words[depth]++] = static_cast<std::uint32_t>(event & kNoWord);
         }
     }
-    index = std::move(tree_);
+    for (std::size_t d = 0; d < kLevels; ++d) {
+        std::uint32_t before = 0;
+        for (std::size_t b = 0; b < blocks[d]; ++b) {
+            built.levels_[d].terminalsBefore[b] = before;
+            before += static_cast<std::uint32_t>(__builtin_popcountll(built.levels_[d].terminalBits[b]));
+        }
+    }
+    nodes_ = {};
+    index = std::move(built);
     failed_ = true;  // the tree is gone
     return true;
 }

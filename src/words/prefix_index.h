@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "words/big_buffer.h"
+
 namespace quillrush {
 
 class PrefixIndex {
@@ -32,7 +34,13 @@ public:
         return -1;
     }
 
-    bool Empty() const { return levels_[0].nodes.empty(); }
+    PrefixIndex() = default;
+    PrefixIndex(PrefixIndex&& other) noexcept { *this = std::move(other); }
+    PrefixIndex& operator=(PrefixIndex&& other) noexcept;
+    PrefixIndex(const PrefixIndex&) = delete;
+    PrefixIndex& operator=(const PrefixIndex&) = delete;
+
+    bool Empty() const { return levels_[0].count == 0; }
     // Nodes are numbered within their level (the root is node 0 of level 0).
     // Bit s set: the node has a child for slot s.
     std::uint64_t Children(std::size_t depth, Node node) const { return levels_[depth].nodes[node] & kChildBits; }
@@ -64,30 +72,37 @@ private:
     static constexpr int kFirstChildShift = kSlots;
     static constexpr std::size_t kMaxLevelNodes = std::size_t{1} << (64 - kFirstChildShift);
 
+    // A level's arrays, all in one block.
     struct Level {
-        std::vector<std::uint64_t> nodes;            // child bits | first child in the next level
-        std::vector<std::uint64_t> terminalBits;     // one bit per node
-        std::vector<std::uint32_t> terminalsBefore;  // terminal nodes before each 64-node block
-        std::vector<std::uint32_t> firstWords;       // per terminal node, in node order
+        std::uint64_t* nodes = nullptr;            // child bits | first child in the next level
+        std::uint64_t* terminalBits = nullptr;     // one bit per node
+        std::uint32_t* terminalsBefore = nullptr;  // terminal nodes before each 64-node block
+        std::uint32_t* firstWords = nullptr;       // per terminal node, in node order
+        std::size_t count = 0;
     };
+    BigBuffer block_;
     std::array<Level, kMaxDepth + 1> levels_;
 };
 
 // Builds the tree from words given in store order, in one pass.
 class PrefixIndexBuilder {
 public:
-    // `words`: how many words Add may be given at most (room is set aside, not used).
+    // `words`: how many words Add may be given at most.
     explicit PrefixIndexBuilder(std::size_t words);
-    // `word` holds `length` (1 to 10) ASCII letters or digits. False when
-    // the words do not come in store order or the tree outgrows its
-    // 28-bit node numbers; the builder is then of no further use.
-    // May throw std::bad_alloc.
+    // `word` holds `length` (1 to 10) ASCII letters or digits. False when the
+    // words do not come in store order or a level outgrows its 28-bit node
+    // numbers; the builder is then of no further use. May throw std::bad_alloc.
     bool Add(const unsigned char* word, std::size_t length, std::uint32_t storeIndex);
-    // Moves the tree into `index`. May throw std::bad_alloc.
+    // Lays the tree out in one block and moves it into `index`. May throw std::bad_alloc.
     bool Finish(PrefixIndex& index);
 
 private:
-    PrefixIndex tree_;
+    // One per new node, in store order: bits 0-31 the first store word it
+    // spells (or none), 32-35 its depth, 36-41 its slot.
+    static constexpr std::uint64_t kNoWord = 0xFFFFFFFFu;
+    std::vector<std::uint64_t, BigAllocator<std::uint64_t>> nodes_;
+    std::array<std::size_t, PrefixIndex::kMaxDepth + 1> levelNodes_{};
+    std::array<std::size_t, PrefixIndex::kMaxDepth + 1> levelWords_{};
     std::array<std::uint8_t, PrefixIndex::kMaxDepth> previous_{};
     std::size_t previousLength_ = 0;
     bool failed_ = false;
