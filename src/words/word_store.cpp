@@ -65,44 +65,76 @@ bool Stopped(const std::atomic<int>* stop) { return stop != nullptr && stop->loa
 // Work between two looks at the stop request: each takes a few milliseconds at most.
 constexpr std::size_t kSplitBlock = std::size_t{1} << 20;  // bytes
 constexpr std::size_t kWordsPerCheck = 4096;
-constexpr std::size_t kSortBlock = std::size_t{1} << 15;    // items sorted at once
+constexpr std::size_t kSortBlock = std::size_t{1} << 15;    // items sorted between checks
 constexpr std::size_t kIndexPerCheck = std::size_t{1} << 16;
 // Below this size a second thread costs more than it saves.
 constexpr std::size_t kTwoThreadsFrom = std::size_t{1} << 20;
+
+using Items = std::vector<SortItem, BigAllocator<SortItem>>;
 
 // One share of the load, done on its own core: split the bytes, find the
 // words and sort them.
 struct Part {
     std::size_t from = 0;
     std::size_t to = 0;  // text[to] is 0
-    std::vector<SortItem, BigAllocator<SortItem>> items;
+    Items items;
     bool noMemory = false;
     bool stopped = false;  // ended early: the items are of no use
 };
 
 // Quicksort down to blocks that std::sort takes at once, so that the stop
-// request is seen between steps; no buffer beyond the items. The order is
-// total (file offsets break ties), so a median of three always splits.
-bool SortItems(SortItem* first, SortItem* last, const ItemLess& less, const std::atomic<int>* stop, int depth) {
+// request is seen between steps even in a huge group. The order is total
+// (file offsets break ties), so a median of three always splits.
+bool SortRange(SortItem* first, SortItem* last, const ItemLess& less, const std::atomic<int>* stop, int depth) {
     while (static_cast<std::size_t>(last - first) > kSortBlock) {
         if (Stopped(stop)) return false;
-        if (depth-- == 0) break;  // an unlucky input: finish this part in one go
-        SortItem* mid = first + (last - first) / 2;
+        if (depth-- == 0) break;  // an unlucky input: finish this range in one go
         const SortItem& x = *first;
-        const SortItem& y = *mid;
+        const SortItem& y = *(first + (last - first) / 2);
         const SortItem& z = *(last - 1);
         const SortItem pivot = less(x, y) ? (less(y, z) ? y : less(x, z) ? z : x) : (less(x, z) ? x : less(y, z) ? z : y);
         SortItem* cut = std::partition(first, last, [&](const SortItem& item) { return less(item, pivot); });
         if (cut - first < last - cut) {
-            if (!SortItems(first, cut, less, stop, depth)) return false;
+            if (!SortRange(first, cut, less, stop, depth)) return false;
             first = cut;
         } else {
-            if (!SortItems(cut, last, less, stop, depth)) return false;
+            if (!SortRange(cut, last, less, stop, depth)) return false;
             last = cut;
         }
     }
-    if (Stopped(stop)) return false;
     std::sort(first, last, less);
+    return true;
+}
+
+// Sorts by the first two characters with one counting pass, then each group
+// (a few hundred words, a few ten thousand at most) with std::sort: fewer
+// comparisons than one sort of everything, and the stop request is seen
+// between groups.
+bool SortItems(Items& items, const ItemLess& less, const std::atomic<int>* stop) {
+    constexpr std::size_t kGroups = std::size_t{1} << 16;
+    const auto group = [](const SortItem& item) { return static_cast<std::size_t>(item.key >> 48); };
+    std::vector<std::uint32_t> start(kGroups + 1, 0);
+    for (const SortItem& item : items) ++start[group(item) + 1];
+    for (std::size_t g = 0; g < kGroups; ++g) start[g + 1] += start[g];
+    if (Stopped(stop)) return false;
+    Items sorted(items.size());
+    {
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (const SortItem& item : items) sorted[next[group(item)]++] = item;
+    }
+    items = Items();
+    std::size_t sinceCheck = 0;
+    for (std::size_t g = 0; g < kGroups; ++g) {
+        const std::size_t from = start[g];
+        const std::size_t to = start[g + 1];
+        if (to - from > 1 && !SortRange(sorted.data() + from, sorted.data() + to, less, stop, 64)) return false;
+        sinceCheck += to - from;
+        if (sinceCheck >= kSortBlock) {
+            sinceCheck = 0;
+            if (Stopped(stop)) return false;
+        }
+    }
+    items.swap(sorted);
     return true;
 }
 
@@ -145,7 +177,7 @@ void RunPart(char* text, Part& part, const WordClass* split, const ItemLess& les
             part.items.push_back({key, static_cast<std::uint32_t>(pos), mask});
             pos += length + 1;
         }
-        part.stopped = !SortItems(part.items.data(), part.items.data() + part.items.size(), less, stop, 64);
+        part.stopped = !SortItems(part.items, less, stop);
     } catch (const std::bad_alloc&) {
         part.noMemory = true;
         part.items = {};
@@ -154,8 +186,8 @@ void RunPart(char* text, Part& part, const WordClass* split, const ItemLess& les
 
 // The items of both shares in one order, as a merge walks them.
 struct MergedParts {
-    const std::vector<SortItem, BigAllocator<SortItem>>& first;
-    const std::vector<SortItem, BigAllocator<SortItem>>& second;
+    const Items& first;
+    const Items& second;
     const ItemLess& less;
 
     // Calls `visit(item, index)` in order; false when the stop request or the
