@@ -1,5 +1,6 @@
 #include "words/dictionary_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -28,15 +29,21 @@ private:
     int fd_;
 };
 
-// Reads up to `size` bytes; a short read leaves the rest as it was (zero).
-void ReadUpTo(int fd, char* buffer, std::size_t size) {
+// Bytes read between two looks at the stop request.
+constexpr std::size_t kReadChunk = std::size_t{4} << 20;
+
+// Reads up to `size` bytes into a zeroed buffer; a short read leaves the rest zero. False when
+// `stop` was raised first.
+bool ReadUpTo(int fd, char* buffer, std::size_t size, const std::atomic<int>* stop) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, buffer + done, size - done);
+        if (stop != nullptr && stop->load(std::memory_order_relaxed) == 1) return false;
+        const ssize_t n = ::read(fd, buffer + done, std::min(kReadChunk, size - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 }  // namespace
@@ -57,21 +64,28 @@ DictionaryReadResult ReadDictionaryFile(const std::string& path, WordClass wordC
         result.status = DictionaryReadStatus::NoMemory;
         return result;
     }
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
+    BigBuffer buffer(size + 1);
     if (!buffer) {
         result.status = DictionaryReadStatus::NoMemory;
         return result;
     }
-    std::memset(buffer.get(), 0, size + 1);
-    ReadUpTo(file.get(), buffer.get(), size);
-
-    SplitWordsInPlace(buffer.get(), size, wordClass);
-    if (!result.store.Adopt(std::move(buffer), size, stop)) {
-        result.status = DictionaryReadStatus::NoMemory;
+    if (!ReadUpTo(file.get(), buffer.data(), size, stop)) {
+        result.status = DictionaryReadStatus::Read;
+        result.stopped = true;
         return result;
     }
+    switch (result.store.Adopt(std::move(buffer), size, stop, &wordClass)) {
+    case WordStore::AdoptResult::NoMemory:
+        result.status = DictionaryReadStatus::NoMemory;
+        return result;
+    case WordStore::AdoptResult::Stopped:
+        result.status = DictionaryReadStatus::Read;
+        result.stopped = true;
+        return result;
+    case WordStore::AdoptResult::Done:
+        break;
+    }
     result.status = DictionaryReadStatus::Read;
-    result.stopped = stop != nullptr && stop->load() == 1;
     return result;
 }
 

@@ -25,8 +25,9 @@ struct DictionaryReadResult {
     bool stopped = false;  // `stop` was raised before every word was taken
 };
 
-// Reads the whole file with one read into one buffer, splits it in place and
-// indexes the words. Raising `stop` to 1 ends the walk at the next word.
+// Reads the whole file into one buffer, splits it in place and indexes the
+// words, on both cores. Raising `stop` to 1 ends the load within a few
+// milliseconds at any stage, with an empty store and `stopped` set.
 DictionaryReadResult ReadDictionaryFile(const std::string& path, WordClass wordClass,
                                         const std::atomic<int>* stop = nullptr);
 

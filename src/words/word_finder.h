@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "words/board.h"
 #include "words/word_columns.h"
@@ -43,6 +44,11 @@ std::optional<TilePath> TraceWord(const BoardMatcher& board, std::string_view wo
 
 // A regular search that can be stopped between words. One per process; a new
 // Begin discards the previous state.
+//
+// With the store's prefix tree, Begin walks the board and the tree together
+// (a few microseconds) and Steps then files the words found, in store order,
+// as the count of words tested passes them. Without the tree every word is
+// traced in turn.
 class WordSearch {
 public:
     // Empties the columns and prepares to test every word the store holds now.
@@ -54,16 +60,27 @@ public:
     bool Finished() const { return nextWord_ >= wordCount_; }
 
 private:
-    void TestWord(std::size_t index, std::uint32_t mask);
+    void Walk(PrefixIndex::Node node, std::size_t depth, const std::uint16_t* paths, std::size_t count);
+    void FileFound(std::size_t end);
+    void TestWord(std::size_t index);
 
     BoardMatcher board_;
     WordColumns* columns_ = nullptr;
     const WordStore* store_ = nullptr;
     std::size_t wordCount_ = 0;
     std::size_t nextWord_ = 0;
-    std::size_t lastTested_ = static_cast<std::size_t>(-1);  // the last word traced or reused,
-    bool lastFound_ = false;                                 // and whether it was found
-    std::size_t nextRepeat_ = 0;  // the first of the store's long repeats not yet passed
+    bool useTree_ = false;
+    // With the tree: which tiles show each character, the characters shown,
+    // the first store index of every traceable spelling in store order, and
+    // room for the paths being extended (bit 0-9 tiles used, 10-13 last tile).
+    std::array<std::uint16_t, PrefixIndex::kSlots> tilesOfSlot_{};
+    std::uint64_t slotsShown_ = 0;
+    std::vector<std::uint32_t> found_;
+    std::size_t nextFound_ = 0;
+    std::vector<std::uint16_t> paths_;
+    // Word by word: the last word traced or reused, and whether it was found.
+    std::size_t lastTested_ = static_cast<std::size_t>(-1);
+    bool lastFound_ = false;
 };
 
 // Words tested between two looks at the stop flag.

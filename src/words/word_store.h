@@ -1,7 +1,8 @@
 #pragma once
 // The dictionary words in memory: kept in case-insensitive order, duplicates
 // kept, read by index. The words live in one buffer as zero-terminated runs
-// (the file's own bytes, split in place), so loading copies no word.
+// (the file's own bytes, split in place), so loading copies no word. Beside
+// the order the store keeps the tree of prefixes that searches walk.
 
 #include <atomic>
 #include <cstddef>
@@ -10,6 +11,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "words/big_buffer.h"
+#include "words/prefix_index.h"
+#include "words/word_bytes.h"
 
 namespace quillrush {
 
@@ -39,22 +44,32 @@ public:
     WordStore(const WordStore&) = delete;
     WordStore& operator=(const WordStore&) = delete;
 
-    // Takes a buffer of `size` bytes plus one trailing zero in which every
-    // non-word byte is already 0, and indexes the words that start before
-    // `size`. Stops taking words when `stop` becomes 1 (the words taken so far stay).
-    // Returns false when memory for the index could not be had (the store is then empty).
-    bool Adopt(std::unique_ptr<char[]> text, std::size_t size, const std::atomic<int>* stop = nullptr);
+    enum class AdoptResult { Done, Stopped, NoMemory };
+
+    // Takes a buffer of at least `size` bytes plus one trailing zero and indexes the
+    // words that start before `size`. With `split`, the buffer is first split
+    // into words as that class says; without, every non-word byte must already
+    // be 0. Both cores are used. `stop` raised to 1 ends the work within a few
+    // milliseconds; the store is then empty (Stopped), as it is when memory
+    // for the index could not be had (NoMemory).
+    AdoptResult Adopt(BigBuffer text, std::size_t size, const std::atomic<int>* stop = nullptr,
+                      const WordClass* split = nullptr);
 
     // Convenience for tests and tools: a store holding exactly these words.
-    static WordStore FromWords(const std::vector<std::string>& words);
+    // Without the prefix tree, searches test word by word (as they do for a
+    // store whose tree could not be built).
+    static WordStore FromWords(const std::vector<std::string>& words, bool withPrefixIndex = true);
 
     void Clear();
     std::size_t Count() const { return offsets_.size(); }
     bool Empty() const { return offsets_.empty(); }
-    std::string_view At(std::size_t index) const { return std::string_view(text_.get() + offsets_[index]); }
-    const char* CStr(std::size_t index) const { return text_.get() + offsets_[index]; }
-    std::uint32_t Mask(std::size_t index) const { return masks_[index]; }
-    const std::uint32_t* Masks() const { return masks_.data(); }
+    std::string_view At(std::size_t index) const { return std::string_view(text_.data() + offsets_[index]); }
+    const char* CStr(std::size_t index) const { return text_.data() + offsets_[index]; }
+    // The word's mask, worked out from its text.
+    std::uint32_t Mask(std::size_t index) const;
+
+    // The prefix tree of the words a board can hold; empty when it could not be built.
+    const PrefixIndex& Prefixes() const { return prefixes_; }
 
     // How a word relates to the one before it in store order. Searches use it
     // to reuse the previous word's result without reading the text again.
@@ -64,25 +79,16 @@ public:
     };
     std::uint8_t Run(std::size_t index) const { return runs_[index]; }
 
-    // Long stretches of byte-identical words ("s" from every possessive), so
-    // that a search can file a whole stretch at once.
-    struct Repeat {
-        std::uint32_t first;  // index of the stretch's first word
-        std::uint32_t count;  // words in the stretch
-    };
-    static constexpr std::uint32_t kLongRepeat = 64;
-    const std::vector<Repeat>& LongRepeats() const { return repeats_; }
+    const std::uint8_t* Runs() const { return runs_.data(); }
 
     // Bytes held: the text buffer and the index.
     std::size_t MemoryBytes() const;
 
 private:
-    std::unique_ptr<char[]> text_;
-    std::size_t textSize_ = 0;
-    std::vector<std::uint32_t> offsets_;  // word starts, in sorted order
-    std::vector<std::uint32_t> masks_;    // parallel to offsets_
-    std::vector<std::uint8_t> runs_;      // RunFlag bits, parallel to offsets_
-    std::vector<Repeat> repeats_;         // stretches of at least kLongRepeat words
+    BigBuffer text_;
+    std::vector<std::uint32_t, BigAllocator<std::uint32_t>> offsets_;  // word starts, in sorted order
+    std::vector<std::uint8_t, BigAllocator<std::uint8_t>> runs_;       // RunFlag bits, parallel to offsets_
+    PrefixIndex prefixes_;
 };
 
 }  // namespace quillrush

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +111,61 @@ TEST(ReadDictionaryFailures, HundredMegabytesOfRandomBytes) {
     ASSERT_GT(result.store.Count(), 1000000u);
     for (std::size_t i = 1; i < result.store.Count(); i += 9973)
         EXPECT_FALSE(LessCaseless(result.store.At(i), result.store.At(i - 1))) << i;
+}
+
+// Big enough that the load shares its work between two threads: the store
+// must hold the same words in the same order as one sort of the whole file.
+TEST(ReadDictionary, TwoSharesGiveTheOrderOfOneSort) {
+    test::TempDir dir;
+    std::mt19937 random(11);
+    const std::string letters = "aAbBsS\xC3\xA9";
+    std::string text;
+    std::vector<std::string> words;
+    while (text.size() < (3u << 20)) {
+        std::string w;
+        const std::size_t length = 1 + random() % 12;
+        while (w.size() < length) {
+            const std::size_t pick = random() % 7;
+            w += pick == 6 ? std::string("\xC3\xA9") : std::string(1, letters[pick]);
+        }
+        words.push_back(w);
+        text += w;
+        text += random() % 5 == 0 ? "'" : "\n";
+    }
+    std::stable_sort(words.begin(), words.end(), LessCaseless);
+    const auto result = ReadDictionaryFile(dir.Write("big.dat", text), kStore);
+    ASSERT_EQ(result.status, DictionaryReadStatus::Read);
+    EXPECT_EQ(Words(result.store), words);
+}
+
+// A stop request raised from another thread while a big file loads, at
+// different moments: the load ends as stopped, with an empty store.
+TEST(ReadDictionaryFailures, StopFromAnotherThreadEndsABigLoad) {
+    test::TempDir dir;
+    std::mt19937 random(5);
+    std::string text(16u << 20, '\n');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::uint32_t r = random();
+        if (r % 9 != 0) text[i] = static_cast<char>('a' + (r >> 8) % 26);
+    }
+    const std::string path = dir.Write("big.dat", text);
+    text.clear();
+    for (const int delayMs : {0, 3, 30}) {
+        std::atomic<int> stop{0};
+        std::thread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            stop = 1;
+        });
+        const auto result = ReadDictionaryFile(path, kStore, &stop);
+        stopper.join();
+        EXPECT_EQ(result.status, DictionaryReadStatus::Read) << delayMs;
+        EXPECT_TRUE(result.stopped) << delayMs;
+        EXPECT_TRUE(result.store.Empty()) << delayMs;
+    }
+    // Without the request the same file loads whole.
+    const auto whole = ReadDictionaryFile(path, kStore);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_GT(whole.store.Count(), 1000000u);
 }
 
 TEST(WriteDictionary, EveryWordEndsWithCrLf) {

@@ -1,6 +1,8 @@
 #include "words/word_finder.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "common/status.h"
@@ -116,26 +118,95 @@ Columns ReferenceSolve(const TileLetters& t, const WordStore& store) {
     return columns;
 }
 
+// Random words over few characters, so that boards hold many of them: case
+// variants, duplicates, digits, words too long for any board and accented
+// words no tile shows.
+std::vector<std::string> RandomWords(std::mt19937& random, std::size_t count) {
+    const std::string letters = "aeioustrnlAEST1";
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string w(1 + random() % 11, 'x');
+        for (auto& c : w) c = letters[random() % letters.size()];
+        if (random() % 50 == 0) w += "\xC3\xA9";
+        words.push_back(w);
+        if (random() % 20 == 0) words.push_back(w);
+    }
+    return words;
+}
+
+Columns AllColumns(const WordColumns& columns) {
+    return {columns.Words(1), columns.Words(2), columns.Words(3), columns.Words(4)};
+}
+
 TEST(RegularSearchProperty, SameWordsAsTheWordByWordSearch) {
     std::mt19937 random(7);
-    const std::string letters = "aeioustrnlAEST";
-    std::vector<std::string> words;
-    for (int i = 0; i < 20000; ++i) {
-        std::string w(1 + random() % 9, 'x');
-        for (auto& c : w) c = letters[random() % letters.size()];
-        words.push_back(w);
-    }
+    const std::vector<std::string> words = RandomWords(random, 20000);
     const WordStore store = WordStore::FromWords(words);
-    for (int round = 0; round < 40; ++round) {
+    const WordStore plain = WordStore::FromWords(words, false);
+    ASSERT_FALSE(store.Prefixes().Empty());
+    ASSERT_TRUE(plain.Prefixes().Empty());
+    WordSearch search;
+    for (int round = 0; round < 300; ++round) {
         TileLetters tiles;
-        for (auto& tile : tiles) tile = std::string(1, "AEIOUSTRN ."[random() % 11]);
+        for (auto& tile : tiles) tile = std::string(1, "AEIOUSTRNl1 ."[random() % 13]);
+        const Columns expected = ReferenceSolve(tiles, store);
         WordColumns columns;
-        WordSearch search;
         std::atomic<int> abortRequested{0};
         RunWordSearch(search, tiles, columns, store, abortRequested);
-        EXPECT_EQ((Columns{columns.Words(1), columns.Words(2), columns.Words(3), columns.Words(4)}),
-                  ReferenceSolve(tiles, store))
-            << "round " << round;
+        EXPECT_EQ(AllColumns(columns), expected) << "round " << round;
+        // Word by word, without the prefix tree: the same words.
+        WordColumns plainColumns;
+        RunWordSearch(search, tiles, plainColumns, plain, abortRequested);
+        EXPECT_EQ(AllColumns(plainColumns), expected) << "round " << round;
+        // Stopping every few words files the same words too.
+        WordColumns stepped;
+        search.Begin(tiles, stepped, store);
+        const std::size_t stride = 1 + random() % 500;
+        while (search.Steps(stride) > 0) {
+        }
+        EXPECT_EQ(AllColumns(stepped), expected) << "round " << round;
+    }
+}
+
+// The bonus round word by word: every lettered tile used once, in any order.
+Columns ReferenceBonus(const TileLetters& tiles, const WordStore& store) {
+    std::string pool;
+    std::size_t lettered = 0;
+    for (const auto& tile : tiles) {
+        if (tile.empty() || tile[0] == '"') continue;
+        ++lettered;
+        pool += static_cast<char>(std::tolower(static_cast<unsigned char>(tile[0])));
+    }
+    std::sort(pool.begin(), pool.end());
+    Columns columns(4);
+    for (std::size_t i = 0; i < store.Count(); ++i) {
+        std::string w(store.At(i));
+        if (w.size() != lettered) continue;
+        for (auto& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string sorted = w;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted == pool) columns[static_cast<std::size_t>(WordColumns::ColumnForLength(lettered) - 1)].push_back(w);
+    }
+    return columns;
+}
+
+TEST(BonusSearchProperty, SameWordsAsTheWordByWordSearch) {
+    std::mt19937 random(3);
+    std::vector<std::string> words = RandomWords(random, 20000);
+    const WordStore store = WordStore::FromWords(words);
+    const WordStore plain = WordStore::FromWords(words, false);
+    for (int round = 0; round < 300; ++round) {
+        TileLetters tiles;
+        const std::size_t lettered = 1 + random() % 10;
+        for (std::size_t t = 0; t < tiles.size(); ++t)
+            tiles[t] = t < lettered ? std::string(1, "AEIOUSTRNl1 "[random() % 12]) : "\"";
+        const Columns expected = ReferenceBonus(tiles, store);
+        for (const WordStore* s : {&store, &plain}) {
+            TileLetters copy = tiles;
+            WordColumns columns;
+            FindBonusWords(copy, columns, *s);
+            EXPECT_EQ(AllColumns(columns), expected) << "round " << round;
+        }
     }
 }
 
