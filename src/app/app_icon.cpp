@@ -8,9 +8,8 @@
 #include "ui/app_fonts.h"
 
 namespace quillrush {
-namespace {
 
-QPixmap IconPicture(int size) {
+QPixmap AppIconPicture(int size) {
     QPixmap picture(size, size);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -30,11 +29,9 @@ QPixmap IconPicture(int size) {
     return picture;
 }
 
-}  // namespace
-
 QIcon AppIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) icon.addPixmap(IconPicture(size));
+    for (int size : {16, 32, 48, 64}) icon.addPixmap(AppIconPicture(size));
     return icon;
 }
 

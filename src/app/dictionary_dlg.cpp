@@ -52,6 +52,8 @@ CDictionaryDlg::CDictionaryDlg(DialogEnvironment environment, QWidget* parent)
     : CTrayDialog(parent), env_(std::move(environment)), store_(std::make_shared<const WordStore>()),
       skin_(env_.bitmaps) {
     programDirectory_ = env_.programDirectory.empty() ? ProgramDirectory() : env_.programDirectory;
+    settingsLocation_ = env_.settingsPath.empty() ? FindSettingsLocation(programDirectory_)
+                                                  : SettingsLocation{true, env_.settingsPath, programDirectory_};
     dispatcher_ = new UiDispatcher(this);
     timers_ = new QtTimerHost([this](int id) { OnTimer(id); }, this);
     if (!env_.openUrl) env_.openUrl = OpenInBrowser;
@@ -201,7 +203,7 @@ void CDictionaryDlg::CreateMenuBar() {
 }
 
 void CDictionaryDlg::OnInitDialog() {
-    SetDefaultPaths(settings_, programDirectory_);
+    SetDefaultPaths(settings_, settingsLocation_.dataDirectory);
 
     // Status texts from other threads are queued, never waited for: the
     // loader must not block on a window that is busy closing.
@@ -213,9 +215,10 @@ void CDictionaryDlg::OnInitDialog() {
             dispatcher_->Post([this, line = std::move(line)] { SetStatusText(line); });
     });
     statusHandlerSet_ = true;
-    const CConfig config(env_.settingsPath.empty() ? programDirectory_ + "/" + std::string(kSettingsFileName)
-                                                   : env_.settingsPath);
-    LoadSettings(settings_, config);
+    std::string locationError;
+    const bool locationReady = PrepareSettingsLocation(settingsLocation_, locationError);
+    const std::string defaultDictionary = settings_.DictFile;
+    LoadSettings(settings_, CConfig(settingsLocation_.settingsPath));
 
     letterFont_ = LetterFont();
     boxFont_ = BoxFont();
@@ -238,6 +241,14 @@ void CDictionaryDlg::OnInitDialog() {
 
     if (settings_.PlaySoundOnStart2 && env_.playSound) env_.playSound(settings_.SoundFile);
 
+    // The first start gets the game-ready list as its own editable copy.
+    if (locationReady && settings_.DictFile == defaultDictionary) {
+        const std::string gameWords = programDirectory_ + "/" + std::string(kGameWordsRelativePath);
+        if (CopyDictionaryIfMissing(defaultDictionary, gameWords, locationError) == DictionaryCopy::Failed)
+            ShowStatus("Cannot create the dictionary: " + locationError);
+    } else if (!locationReady) {
+        ShowStatus("Settings will not be kept: " + locationError);
+    }
     StartDictionaryLoad(settings_.DictFile);
     if (settings_.AlwaysHint) timers_->Start(kHintRefreshTimer, kHintTimerPeriodMs);
 

@@ -21,6 +21,7 @@
 #include "app/tray_dialog.h"
 #include "automation/timer_host.h"
 #include "settings/app_settings.h"
+#include "settings/settings_location.h"
 #include "ticker/status_bar_ticker.h"
 #include "words/dictionary_loader.h"
 #include "words/tile_board.h"
@@ -162,6 +163,7 @@ private:
     Hooks hooks_;
     AppSettings settings_;
     std::string programDirectory_;
+    SettingsLocation settingsLocation_;  // the settings file and the default files' folder
     std::string dictionaryInUse_;
     std::string statusText_;
     std::string gamesText_;

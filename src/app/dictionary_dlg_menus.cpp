@@ -122,13 +122,13 @@ void CDictionaryDlg::OnWindowStateChanged() {
 }
 
 std::string CDictionaryDlg::SettingsFilePath() const {
-    return env_.settingsPath.empty() ? programDirectory_ + "/" + std::string(kSettingsFileName) : env_.settingsPath;
+    return settingsLocation_.settingsPath;
 }
 
 void CDictionaryDlg::RunProgramOptions() {
     const std::string dictionaryBefore = settings_.DictFile;
     CProgramOptions::Environment environment;
-    environment.programDirectory = programDirectory_;
+    environment.programDirectory = settingsLocation_.dataDirectory;
     environment.settingsPath = SettingsFilePath();
     environment.bitmaps = env_.bitmaps;
     environment.playSound = env_.playSound;

@@ -33,6 +33,81 @@ CHROMIUM_FLAGS = [
 
 WINDOW_TITLE = 'in letter lark'
 
+# QUILLRUSH_E2E_BROWSER picks the browser of the Browser class: chromium
+# (the default) or firefox (Debian's firefox-esr).
+BROWSER_KIND = os.environ.get('QUILLRUSH_E2E_BROWSER', 'chromium')
+
+# A fresh Firefox profile's preferences: exact pixels (no colour management,
+# one device pixel per CSS pixel, no smooth scrolling or animation, the
+# window manager's title bar), no first-run or update pages, and nothing
+# sent anywhere: every address but 127.0.0.1 goes to a closed local port.
+FIREFOX_PREFS = {
+    'gfx.color_management.mode': 0,
+    'layout.css.devPixelsPerPx': '1.0',
+    'general.smoothScroll': False,
+    'toolkit.cosmeticAnimations.enabled': False,
+    'ui.prefersReducedMotion': 1,
+    'browser.tabs.inTitlebar': 0,
+    'browser.shell.checkDefaultBrowser': False,
+    'browser.startup.homepage_override.mstone': 'ignore',
+    'startup.homepage_welcome_url': '',
+    'startup.homepage_welcome_url.additional': '',
+    'startup.homepage_override_url': '',
+    'browser.aboutwelcome.enabled': False,
+    'trailhead.firstrun.didSeeAboutWelcome': True,
+    'datareporting.policy.dataSubmissionEnabled': False,
+    'datareporting.policy.firstRunURL': '',
+    'datareporting.healthreport.uploadEnabled': False,
+    'toolkit.telemetry.reportingpolicy.firstRun': False,
+    'toolkit.telemetry.enabled': False,
+    'browser.sessionstore.resume_from_crash': False,
+    'browser.tabs.warnOnClose': False,
+    'browser.warnOnQuit': False,
+    'browser.translations.enable': False,
+    'browser.uitour.enabled': False,
+    'browser.newtabpage.enabled': False,
+    'browser.region.update.enabled': False,
+    'app.update.auto': False,
+    'extensions.update.enabled': False,
+    'extensions.getAddons.cache.enabled': False,
+    'browser.safebrowsing.malware.enabled': False,
+    'browser.safebrowsing.phishing.enabled': False,
+    'browser.safebrowsing.downloads.enabled': False,
+    'network.captive-portal-service.enabled': False,
+    'network.connectivity-service.enabled': False,
+    'network.dns.disablePrefetch': True,
+    'network.prefetch-next': False,
+    'media.gmp-manager.url': '',
+    'network.proxy.type': 1,
+    'network.proxy.http': '127.0.0.1',
+    'network.proxy.http_port': 9,
+    'network.proxy.ssl': '127.0.0.1',
+    'network.proxy.ssl_port': 9,
+    'network.proxy.no_proxies_on': '127.0.0.1',
+}
+
+
+def firefox_binary():
+    for name in ('firefox-esr', 'firefox'):
+        found = shutil.which(name)
+        if found:
+            return found
+    raise BoardError('no Firefox found (apt-get install firefox-esr)')
+
+
+def _pref_value(value):
+    if isinstance(value, bool):
+        return 'true' if value else 'false'
+    if isinstance(value, int):
+        return str(value)
+    return json.dumps(value)
+
+
+def write_firefox_profile(folder):
+    with open(os.path.join(folder, 'user.js'), 'w') as f:
+        for name, value in FIREFOX_PREFS.items():
+            f.write(f'user_pref({json.dumps(name)}, {_pref_value(value)});\n')
+
 
 class BoardError(Exception):
     pass
@@ -148,16 +223,27 @@ class Browser:
         self.stop()
 
     def start(self):
-        self.profile = tempfile.mkdtemp(prefix='quillrush-chromium-')
-        # X11 even inside a Wayland session, where Quillrush can reach it.
-        args = [chromium_binary(), *CHROMIUM_FLAGS, f'--ozone-platform={self.platform}',
-                f'--user-data-dir={self.profile}',
-                f'--window-size={self.size[0]},{self.size[1]}',
-                f'--window-position={self.position[0]},{self.position[1]}',
-                f'--app={self.url}' if self.app else self.url]
-        log = open(os.path.join(self.profile, 'chromium.log'), 'wb')
+        self.profile = tempfile.mkdtemp(prefix=f'quillrush-{BROWSER_KIND}-')
+        env = None
+        if BROWSER_KIND == 'firefox':
+            write_firefox_profile(self.profile)
+            # Firefox has no window-position flag: window() places the window.
+            args = [firefox_binary(), '--profile', self.profile, '--no-remote', '--new-instance', self.url]
+            # HOME in the profile too: nothing of the run stays in the user's own.
+            env = dict(os.environ, HOME=self.profile, MOZ_CRASHREPORTER_DISABLE='1', MOZ_DISABLE_AUTO_SAFE_MODE='1')
+            for name in ('XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_DATA_HOME'):
+                env.pop(name, None)
+            env.pop('WAYLAND_DISPLAY', None)
+        else:
+            # X11 even inside a Wayland session, where Quillrush can reach it.
+            args = [chromium_binary(), *CHROMIUM_FLAGS, f'--ozone-platform={self.platform}',
+                    f'--user-data-dir={self.profile}',
+                    f'--window-size={self.size[0]},{self.size[1]}',
+                    f'--window-position={self.position[0]},{self.position[1]}',
+                    f'--app={self.url}' if self.app else self.url]
+        log = open(os.path.join(self.profile, 'browser.log'), 'wb')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
+                                        start_new_session=True, env=env)
         log.close()
 
     def stop(self):
@@ -190,11 +276,21 @@ class Browser:
             ids = result.stdout.split()
             if ids:
                 self.window_id = int(ids[0])
-                if os.environ.get('WAYLAND_DISPLAY'):
+                if BROWSER_KIND == 'firefox':
+                    self._place()
+                elif os.environ.get('WAYLAND_DISPLAY'):
                     # A compositor places new windows where it likes.
                     move_window(self.window_id, *self.position)
                 return self.window_id
         raise BoardError('the practice board window did not appear')
+
+    def _place(self):
+        """Gives Firefox's window the size and place Chromium's flags give."""
+        window = str(self.window_id)
+        for command in (['windowsize', '--sync', window, str(self.size[0]), str(self.size[1])],
+                        ['windowmove', '--sync', window, str(self.position[0]), str(self.position[1])]):
+            # --sync waits for the window manager; a bounded wait, then go on.
+            subprocess.run(['xdotool', *command], capture_output=True, timeout=10)
 
     def title(self):
         result = subprocess.run(['xdotool', 'getwindowname', str(self.window())], capture_output=True, text=True,

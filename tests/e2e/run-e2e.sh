@@ -5,17 +5,28 @@
 # it exits, whether the command passed, failed or was interrupted.
 #
 #   tests/e2e/run-e2e.sh ctest --test-dir build -L e2e --output-on-failure
+#   tests/e2e/run-e2e.sh --wm xfwm4 COMMAND...   xfwm4 with its compositor on
 #
-# Needs the Debian packages xvfb, openbox, trayer, x11-utils and xdotool.
+# Needs the Debian packages xvfb, openbox, trayer, x11-utils and xdotool
+# (and xfwm4 for --wm xfwm4).
 set -u
 
+wm=openbox
+if [ "${1:-}" = "--wm" ]; then
+  wm=${2:-}
+  shift 2 || true
+fi
+case "$wm" in
+  openbox | xfwm4) ;;
+  *) echo "run-e2e: unknown window manager '$wm' (openbox, xfwm4)" >&2; exit 2 ;;
+esac
 if [ $# -eq 0 ]; then
-  echo "usage: $0 COMMAND [ARGS...]" >&2
+  echo "usage: $0 [--wm openbox|xfwm4] COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in Xvfb openbox trayer xdpyinfo xprop xdotool; do
+for tool in Xvfb "$wm" trayer xdpyinfo xprop xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "run-e2e: $tool is missing (apt-get install xvfb openbox trayer x11-utils xdotool)" >&2
+    echo "run-e2e: $tool is missing (apt-get install xvfb $wm trayer x11-utils xdotool)" >&2
     exit 2
   fi
 done
@@ -78,14 +89,33 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=$display
 
-# QUILLRUSH_OPENBOX_CONFIG: an rc.xml of the caller's (the screenshot tool
-# trims the title bar's buttons so whole titles show).
-openbox --sm-disable ${QUILLRUSH_OPENBOX_CONFIG:+--config-file "$QUILLRUSH_OPENBOX_CONFIG"} \
-  >"$logdir/openbox.log" 2>&1 &
+if [ "$wm" = openbox ]; then
+  # QUILLRUSH_OPENBOX_CONFIG: an rc.xml of the caller's (the screenshot tool
+  # trims the title bar's buttons so whole titles show).
+  openbox --sm-disable ${QUILLRUSH_OPENBOX_CONFIG:+--config-file "$QUILLRUSH_OPENBOX_CONFIG"} \
+    >"$logdir/wm.log" 2>&1 &
+else
+  # xfwm4 reads its settings through xfconfd on a session bus: a private bus
+  # and HOME give it the shipped defaults, whatever the user's own are.
+  mkdir -p "$logdir/home"
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$logdir/bus" >"$logdir/bus.log" 2>&1 &
+  started+=("$!")
+  if ! wait_for 10 test -s "$logdir/bus"; then
+    echo "run-e2e: the session bus for xfwm4 did not come up" >&2
+    exit 1
+  fi
+  env NO_AT_BRIDGE=1 HOME="$logdir/home" XDG_CONFIG_HOME="$logdir/home/.config" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$logdir/bus")" \
+    xfwm4 --compositor=on --vblank=off --sm-client-disable >"$logdir/wm.log" 2>&1 &
+fi
 started+=("$!")
 if ! wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
-  echo "run-e2e: openbox did not come up" >&2
-  cat "$logdir/openbox.log" >&2
+  echo "run-e2e: $wm did not come up" >&2
+  cat "$logdir/wm.log" >&2
+  exit 1
+fi
+if [ "$wm" = xfwm4 ] && ! wait_for 10 python3 "$(dirname "$0")/compositor_check.py"; then
+  echo "run-e2e: xfwm4 runs without its compositor" >&2
+  cat "$logdir/wm.log" >&2
   exit 1
 fi
 
@@ -98,7 +128,7 @@ if ! wait_for 10 xdotool search --class trayer; then
   exit 1
 fi
 
-echo "run-e2e: DISPLAY=$DISPLAY (Xvfb, openbox, trayer)"
+echo "run-e2e: DISPLAY=$DISPLAY (Xvfb, $wm, trayer)"
 # In the background so that a signal reaches the traps at once; the command
 # is stopped with the rest.
 "$@" &
