@@ -76,6 +76,8 @@ public:
     // Screen position of the client area's (0, 0). The client area lies at
     // ClientOrigin - WindowRect.topLeft in window coordinates.
     virtual std::optional<Point> ClientOrigin(WindowId window) = 0;
+    // The screen as (0, 0, width, height); nothing when it cannot be read.
+    virtual std::optional<Rect> ScreenRect() = 0;
 
     // Copies the window's displayed pixels in `inWindowCoordinates` into `out`
     // as a 24-bit picture of exactly that size (top line of the rectangle at

@@ -599,6 +599,17 @@ void X11Desktop::Sleep(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::optional<Rect> X11Desktop::ScreenRect() {
+    Display* d = impl_->Usable();
+    if (!d) return std::nullopt;
+    // Asked each time: the root window follows the screen's resolution.
+    Window rootReturn = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depthBits = 0;
+    if (!XGetGeometry(d, impl_->root, &rootReturn, &x, &y, &width, &height, &border, &depthBits)) return std::nullopt;
+    return Rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+}
+
 bool X11Desktop::UsingSharedMemory() const { return impl_->shmAllowed; }
 
 bool X11Desktop::ConnectionLost() const { return impl_->lost; }
