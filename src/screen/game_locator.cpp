@@ -71,12 +71,17 @@ bool GameLocator::LocateGameArea() {
     }
     ResetZoomIfDue();
     area_.lastWindow = area_.gameWindow;
+    // Until the page has redrawn at the new zoom every call searches; the
+    // first search after that is the one that stays. Whatever these
+    // searches find moved because of the chord, not because of the player.
+    bool settled = false;
     if (zoomResetTick_) {
-        // Until the page has redrawn at the new zoom every call searches;
-        // the first search after that is the one that stays.
         area_.located = false;
-        if (desktop_.TickCount() - *zoomResetTick_ >= kZoomSettleMs) zoomResetTick_.reset();
+        settled = desktop_.TickCount() - *zoomResetTick_ >= kZoomSettleMs;
     }
+    const auto endSettling = [&] {
+        if (settled) zoomResetTick_.reset();
+    };
 
     // Zoomed, scrolled, another tab: the marker left its place. At another
     // zoom a marker may still be found elsewhere while nothing else is
@@ -97,6 +102,7 @@ bool GameLocator::LocateGameArea() {
     const std::optional<platform::Point> anchor =
         FindTemplateInClientPart(desktop_, area_.gameWindow, kAnchorMarker, ClientPart::TopRight);
     if (!anchor) {
+        endSettling();
         if (!desktop_.IsWindow(area_.gameWindow)) {
             // Closed while it was searched: say so now rather than on the next call.
             area_.gameWindow = platform::kNoWindow;
@@ -107,6 +113,10 @@ bool GameLocator::LocateGameArea() {
         ShowStatus(area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea);
         return false;
     }
+    // Found somewhere else than before: the page moved under the anchor
+    // (zoomed pages may still show a marker-coloured block), also a loss.
+    if (*anchor != area_.anchor) MarkLoss();
+    endSettling();
     hadArea_ = true;
     area_.anchor = *anchor;
     // The row label is left as it was; the next locate, which every scan
@@ -150,7 +160,7 @@ void GameLocator::ResetZoomIfDue() {
 
 void GameLocator::MarkLoss() {
     // The chord itself moves the page while it redraws: that is no new loss.
-    if (!hadArea_ || zoomResetTick_) return;
+    if (!hadArea_ || (zoomResetTick_ && desktop_.TickCount() - *zoomResetTick_ < kZoomSettleMs)) return;
     // The game area was lost in a window that stays: one more chord chance.
     hadArea_ = false;
     BeginZoomWait();

@@ -36,11 +36,12 @@ struct WindowPlace {
 };
 
 GuardVerdict CheckWindow(Desktop& desktop, WindowId window, WindowPlace& place) {
-    if (window == platform::kNoWindow || !desktop.IsWindow(window)) return GuardVerdict::WindowGone;
+    if (window == platform::kNoWindow) return GuardVerdict::WindowGone;
+    const std::optional<Rect> outer = desktop.WindowRect(window);
+    if (!outer) return GuardVerdict::WindowGone;
     // A minimised window still reports its old rectangle; it must not be trusted.
     if (desktop.IsMinimized(window)) return GuardVerdict::Minimized;
     if (!desktop.IsVisible(window)) return GuardVerdict::Hidden;
-    const std::optional<Rect> outer = desktop.WindowRect(window);
     const std::optional<Point> origin = desktop.ClientOrigin(window);
     const std::optional<Rect> client = desktop.ClientRect(window);
     if (!outer || !origin || !client) return GuardVerdict::WindowGone;
@@ -56,7 +57,10 @@ GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& pla
     const Rect onScreen = Offset(rect, place.outer.topLeft());
     const std::optional<Rect> screen = desktop.ScreenRect();
     if (!screen || !Contains(*screen, onScreen)) return GuardVerdict::OffScreen;
-    // Topmost first: every window before the game's lies above it.
+    // A point: what the screen shows there (one question to the server on X11).
+    if (rect.width() == 1 && rect.height() == 1)
+        return desktop.WindowShownAt(window, onScreen.topLeft()) ? GuardVerdict::Clear : GuardVerdict::Covered;
+    // A rectangle: any shown window above the game's that overlaps it, topmost first.
     for (const WindowId other : desktop.TopLevelWindows()) {
         if (other == window) return GuardVerdict::Clear;
         const std::optional<Rect> otherRect = desktop.WindowRect(other);

@@ -365,12 +365,40 @@ TEST_F(Locator, AMarkerThatLeftItsPlaceIsALossEvenWhenFoundElsewhere) {
     EXPECT_EQ(fake_.Events().size(), 8u);
     // The chord's own redraw is not one more loss.
     fake_.Window(game)->picture = FixturePicture("regular");
+    fake_.AdvanceClock(500);
+    ASSERT_TRUE(locator_.LocateGameArea());
     for (int i = 0; i < 6; ++i) {
         fake_.AdvanceClock(1000);
         ASSERT_TRUE(locator_.LocateGameArea());
     }
     EXPECT_EQ(locator_.area().anchor, kAnchor);
     EXPECT_EQ(fake_.Events().size(), 8u);
+}
+
+TEST_F(Locator, AMarkerFoundElsewhereByAFreshSearchIsALossToo) {
+    // A refused click makes the next call search afresh; the zoomed page's
+    // marker-coloured block is found at another place.
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    locator_.ForgetAnchor();
+    fake_.Window(game)->picture = FixturePicture("regular", {805, 125});
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 8u);
+    // Found again where it was: no loss.
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    locator_.ForgetAnchor();
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_FALSE(locator_.area().zoomResetPending);
 }
 
 TEST_F(Locator, TheSameWindowFoundAgainAfterNotFoundIsNotNew) {
