@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "automation/play_state.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/board_scanner.h"
 #include "screen/resources.h"
@@ -159,7 +158,7 @@ void ScanBoardOf(benchmark::State& state, const char* name, const char* expected
     platform::fake::FakeDesktop fake;
     AddFixtureWindow(fake, *fixture);
     GameLocator locator(fake);
-    PlayState play;
+    NewLetterFlags play;
     BoardScanner scanner(locator, play, {});
     const ScanOutcome first = ScanForSolve(scanner);
     if (first == ScanOutcome::NotLocated || first == ScanOutcome::ScanFailed) {

@@ -13,6 +13,9 @@
 #include "app/skin_button.h"
 #include "common/status.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 namespace quillrush {
 namespace {
 
@@ -21,6 +24,24 @@ void TraceLine(const std::string& line) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// Tracing: every mouse press any window of the program receives, so that a
+// test can prove no injected click landed on Quillrush itself.
+class PressTracer final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A press passed on to a parent widget shows twice; a count of none is what matters.
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+            const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+            TraceLine("press " + std::to_string(static_cast<int>(at.x())) + " " +
+                      std::to_string(static_cast<int>(at.y())));
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -71,7 +92,11 @@ PlayWiring::PlayWiring(CDictionaryDlg& dialog, platform::Desktop& desktop) : dia
     dialogHooks.wordSelected = [this](int column) { engine_->OnWordSelected(column); };
     dialogHooks.wordDoubleClicked = [this](int column) { engine_->PlaySelectedWord(column); };
     dialogHooks.bonusRound = [this] { return engine_->Locator().area().rowLabel; };
-    if (trace_) dialogHooks.statusShown = [](const std::string& text) { TraceLine("status " + text); };
+    if (trace_) {
+        dialogHooks.statusShown = [](const std::string& text) { TraceLine("status " + text); };
+        pressTracer_ = std::make_unique<PressTracer>();
+        QCoreApplication::instance()->installEventFilter(pressTracer_.get());
+    }
     dialog_.SetHooks(std::move(dialogHooks));
     // Closing the window during auto-play: no tick may click after it.
     finished_ = QObject::connect(&dialog_, &QDialog::finished, [this] { engine_->Shutdown(); });

@@ -12,9 +12,12 @@
 //                          columns filled (before the tiles line of that scan)
 //   "tiles <t0>|...|<t9>"  the tile texts after every Scan+Solve
 //   "autoplay on|off"      the Autoplay/Stop button changed its images
+//   "press <x> <y>"        a mouse press reached one of the program's windows
+//                          (screen coordinates)
 // The end-to-end tests read it; nothing else does.
 
 #include <QMetaObject>
+#include <QObject>
 
 #include <chrono>
 #include <memory>
@@ -45,7 +48,8 @@ private:
     bool trace_ = false;
     std::unique_ptr<PlayEngine> engine_;
     QMetaObject::Connection finished_;
-    std::optional<std::chrono::steady_clock::time_point> scanStart_;  // tracing: when Scan+Solve was pressed
+    std::optional<std::chrono::steady_clock::time_point> scanStart_;
+    std::unique_ptr<QObject> pressTracer_;  // tracing only  // tracing: when Scan+Solve was pressed
 };
 
 }  // namespace quillrush

@@ -104,26 +104,32 @@ void PlayEngine::OnWordSelected(int column) {
     ClearOtherColumns(column);
 }
 
-void PlayEngine::ScanAndSolve() {
-    if (!locator_.LocateGameArea()) {
+void PlayEngine::ScanAndSolve() { Scan(); }
+
+PlayEngine::ScanResult PlayEngine::Scan() {
+    const auto done = [this](ScanResult result) {
         if (hooks_.scanned) hooks_.scanned();
-        return;
-    }
-    if (state_.autoPlay) PressOk();
+        return result;
+    };
+    if (!locator_.LocateGameArea()) return done(ScanResult::NotLocated);
+    // The OK box hides the board: after pressing it, read on the next tick,
+    // once the page has drawn the board again.
+    if (state_.autoPlay && PressOk()) return done(ScanResult::ButtonPressed);
     StopTimer(kHintRefreshTimer);
     if (!scanner_.ScanBoard()) {
-        ShowStatus(kFailedToDetectLetters);
-        if (hooks_.scanned) hooks_.scanned();
-        return;
+        // A covered or hidden board has had its reason shown by the scan.
+        if (scanner_.blocked() == GuardVerdict::Clear) ShowStatus(kFailedToDetectLetters);
+        return done(ScanResult::Blocked);
     }
     const AppSettings& settings = Settings();
+    const bool rowLayout = locator_.area().rowLabel;
     if (scanner_.lettersChanged() && !scanner_.lettersUnreadable()) {
         // The search reads the store it started with, even if a load replaces it.
         const SharedWordStore store = hooks_.store ? hooks_.store() : nullptr;
         const WordStore empty;
         TileLetters letters = board_.Letters();
-        const std::size_t total = SolveCurrentLetters(search_, letters, locator_.area().rowLabel, columns_,
-                                                      store ? *store : empty, abortRequested_);
+        const std::size_t total =
+            SolveCurrentLetters(search_, letters, rowLayout, columns_, store ? *store : empty, abortRequested_);
         // The bonus search writes the tile texts back in upper case.
         if (letters != board_.Letters()) board_.SetTileLetters(letters);
         int column = CurrentColumn();
@@ -137,8 +143,11 @@ void PlayEngine::ScanAndSolve() {
             OnWordSelected(column);
         }
     }
+    // A three-row board that cannot be read is not a bonus round: say so
+    // instead of keeping quiet over the old letters.
+    if (scanner_.lettersUnreadable() && !rowLayout) ShowStatus(kLettersUnreadable);
     if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
-    if (hooks_.scanned) hooks_.scanned();
+    return done(scanner_.lettersUnreadable() ? ScanResult::Unreadable : ScanResult::Read);
 }
 
 void PlayEngine::RefreshHint() {
@@ -217,19 +226,65 @@ void PlayEngine::PlayHint() {
     if (Settings().AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
 }
 
-bool PlayEngine::ClickTile(int tile, int delayMs) {
-    if (tile < 0 || tile >= kTileCount) return false;
+bool PlayEngine::Click(platform::Point point, int delayMs) {
+    const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, delayMs);
+    if (verdict == GuardVerdict::Clear) return true;
+    AbandonWord(verdict);
+    return false;
+}
+
+void PlayEngine::AbandonWord(GuardVerdict why) {
+    // Nothing more of this word: its remaining tiles and its submit click
+    // would land wherever the game no longer is.
+    StopTimer(kTileClickTimer);
+    StopTimer(kSubmitTimer);
+    state_.clickIndex = 0;
+    locator_.ForgetAnchor();
+    ShowStatus(GuardText(why));
+}
+
+PlayEngine::ClickResult PlayEngine::ClickTile(int tile, int delayMs) {
+    if (tile < 0 || tile >= kTileCount) return ClickResult::Skipped;
     const auto t = static_cast<std::size_t>(tile);
     const platform::Point centre = locator_.area().tileCentres[t];
-    if (board_.States()[t] != kTileUsed || centre.x == 0) return false;
-    platform::ClickAt(desktop_, locator_.area().gameWindow, centre.x, centre.y, false, true, delayMs);
+    if (board_.States()[t] != kTileUsed || centre.x == 0) return ClickResult::Skipped;
+    if (!Click(centre, delayMs)) return ClickResult::Refused;
+    partialChain_ = true;
+    return ClickResult::Clicked;
+}
+
+bool PlayEngine::PlanComplete() const {
+    if (plan_.planLength <= 0 || plan_.planLength > kTileCount) return false;
+    std::array<bool, kTileCount> used{};
+    for (int i = 0; i < plan_.planLength; ++i) {
+        const int tile = plan_.planTiles[static_cast<std::size_t>(i)];
+        if (tile < 0 || tile >= kTileCount) return false;
+        const auto t = static_cast<std::size_t>(tile);
+        if (used[t] || board_.States()[t] != kTileUsed) return false;
+        used[t] = true;
+    }
     return true;
 }
 
-void PlayEngine::PlaySelectedWord(int column) {
+void PlayEngine::PlaySelectedWord(int column) { StartWord(column); }
+
+bool PlayEngine::StartWord(int column) {
     ClearOtherColumns(column);
     StopTimer(kHintRefreshTimer);
     const AppSettings& settings = Settings();
+    const auto hintTimer = [&](bool started) {
+        if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
+        return started;
+    };
+    // A word with a letter that has no tile of its own would click another
+    // word (a bonus-round letter beyond the plan's places falls back to tile 0).
+    if (!PlanComplete()) return hintTimer(false);
+    // Tiles left chained by an interrupted word go first, or the game would
+    // take them as the start of this word.
+    if (partialChain_) {
+        if (!Click(locator_.area().submitPoint, kTimerClickDelayMs)) return hintTimer(false);
+        partialChain_ = false;
+    }
     if (state_.autoPlay && settings.PlaySpeed >= 3) {
         StartTimer(kTileClickTimer, kFirstTileDelayMs);
     } else {
@@ -242,11 +297,13 @@ void PlayEngine::PlaySelectedWord(int column) {
                 locator_.area().tileCentres[t].x == 0)
                 continue;
             desktop_.Sleep(kWordClickGapMs);
-            clicked = ClickTile(tile, kWordClickDelayMs) || clicked;
+            const ClickResult result = ClickTile(tile, kWordClickDelayMs);
+            if (result == ClickResult::Refused) return hintTimer(false);
+            clicked = clicked || result == ClickResult::Clicked;
         }
         if (clicked) StartTimer(kSubmitTimer, kSubmitDelayMs);
     }
-    if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
+    return hintTimer(true);
 }
 
 void PlayEngine::StopAutoPlay() {
@@ -288,8 +345,11 @@ bool PlayEngine::PressGameButton(TemplatePair pair, const AnchorOffsets& region)
     const GameArea& area = locator_.area();
     const auto found = FindTemplatePairInWindow(desktop_, area.gameWindow, pair, region.Around(area.anchor));
     if (!found) return false;
-    platform::ClickAt(desktop_, area.gameWindow, found->x, found->y, false, true, kTimerClickDelayMs);
-    return true;
+    const GuardVerdict verdict = GuardedClick(desktop_, area, *found, kTimerClickDelayMs);
+    if (verdict == GuardVerdict::Clear) return true;
+    locator_.ForgetAnchor();
+    ShowStatus(GuardText(verdict));
+    return false;
 }
 
 bool PlayEngine::PressPlayAgain() { return PressGameButton(kPlayAgainButton, kPlayAgainRegion); }
@@ -311,13 +371,10 @@ void PlayEngine::OnTimer(int id) {
         RefreshHint();
         if (Settings().AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
         break;
-    case kSubmitTimer: {
+    case kSubmitTimer:
         StopTimer(kSubmitTimer);
-        const GameArea& area = locator_.area();
-        platform::ClickAt(desktop_, area.gameWindow, area.submitPoint.x, area.submitPoint.y, false, true,
-                          kTimerClickDelayMs);
+        if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) partialChain_ = false;
         break;
-    }
     case kAutoPlayTimer:
         OnAutoPlayTick();
         break;
@@ -332,9 +389,19 @@ void PlayEngine::OnTimer(int id) {
     }
 }
 
+int PlayEngine::IdleTickPeriod() const {
+    const int speed = Settings().PlaySpeed;
+    return speed <= 2 ? speed * 500 : speed * 670;
+}
+
+int PlayEngine::AfterWordTickPeriod() const {
+    const int speed = Settings().PlaySpeed;
+    return speed <= 2 ? speed * 1000 : speed * 300;
+}
+
 void PlayEngine::OnAutoPlayTick() {
     StopTimer(kAutoPlayTimer);
-    ScanAndSolve();
+    const ScanResult scan = Scan();
     state_.clickIndex = 0;
     int column = CurrentColumn();
     if (state_.newLettersForPlay) {
@@ -344,37 +411,64 @@ void PlayEngine::OnAutoPlayTick() {
         state_.wordsLeft = 0;
     }
     const AppSettings& settings = Settings();
-    if (locator_.area().rowLabel || scanner_.lettersUnreadable()) {
-        ShowStatus(kBonusRound);
-        if (settings.AlwaysPlayAgain) PressPlayAgain();
+    // A tick that did not see the board, or pressed one of the game's
+    // buttons, plays nothing: the words in the columns may be those of a
+    // board that is no longer there.
+    if (scan == ScanResult::NotLocated || scan == ScanResult::Blocked || scan == ScanResult::ButtonPressed) {
+        StartTimer(kAutoPlayTimer, IdleTickPeriod());
+        return;
+    }
+    const bool unreadable = scan == ScanResult::Unreadable;
+    const bool rowLayout = locator_.area().rowLabel;
+    if (rowLayout || unreadable) {
+        if (settings.AlwaysPlayAgain && PressPlayAgain()) {
+            // A new round: whatever it shows starts at the first word of column 1.
+            state_.newLettersForPlay = true;
+            state_.wordsLeft = 0;
+            partialChain_ = false;
+            StartTimer(kAutoPlayTimer, IdleTickPeriod());
+            return;
+        }
+        // After the search for Play Again, whose locate may have cleared the line.
+        ShowStatus(rowLayout ? kBonusRound : kLettersUnreadable);
+    }
+    if (unreadable) {
+        StartTimer(kAutoPlayTimer, IdleTickPeriod());
+        return;
     }
     if (state_.wordsLeft <= 0) state_.wordsTotal = state_.wordsLeft = static_cast<std::int32_t>(columns_.Size(column));
     if (state_.wordsLeft >= 1) {
         columns_.Select(column, state_.wordsTotal - state_.wordsLeft);
         OnWordSelected(column);
-        PlaySelectedWord(column);
+        const bool started = StartWord(column);
         --state_.wordsLeft;
-        if (settings.PlaySpeed >= 3) return;
+        // Timer 3 clicks the word and starts timer 1 again afterwards, unless
+        // the word was abandoned before its first tile.
+        if (started && settings.PlaySpeed >= 3) return;
     }
     if (state_.wordsLeft <= 0) AdvanceColumn(column);
-    const int speed = settings.PlaySpeed;
-    StartTimer(kAutoPlayTimer, speed <= 2 ? speed * 500 : speed * 670);
+    StartTimer(kAutoPlayTimer, IdleTickPeriod());
 }
 
 void PlayEngine::OnTileClickTick(int startColumn) {
     StopTimer(kTileClickTimer);
     const int speed = Settings().PlaySpeed;
-    if (state_.clickIndex == plan_.planLength) {
-        const GameArea& area = locator_.area();
-        platform::ClickAt(desktop_, area.gameWindow, area.submitPoint.x, area.submitPoint.y, false, true,
-                          kTimerClickDelayMs);
+    const auto endWord = [&] {
         state_.clickIndex = 0;
         if (state_.wordsLeft <= 0) AdvanceColumn(startColumn);
-        StartTimer(kAutoPlayTimer, speed <= 2 ? speed * 1000 : speed * 300);
+        StartTimer(kAutoPlayTimer, AfterWordTickPeriod());
+    };
+    if (state_.clickIndex == plan_.planLength) {
+        if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) partialChain_ = false;
+        endWord();
         return;
     }
-    if (state_.clickIndex >= 0 && state_.clickIndex < kTileCount)
-        ClickTile(plan_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs);
+    if (state_.clickIndex >= 0 && state_.clickIndex < kTileCount &&
+        ClickTile(plan_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs) ==
+            ClickResult::Refused) {
+        endWord();  // the word is abandoned; the next tick locates the game again
+        return;
+    }
     state_.clickIndex = state_.clickIndex > plan_.planLength ? 0 : state_.clickIndex + 1;
     StartTimer(kTileClickTimer, speed * 150);
 }

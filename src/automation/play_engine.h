@@ -17,6 +17,7 @@
 #include "platform/desktop.h"
 #include "screen/board_scanner.h"
 #include "screen/game_locator.h"
+#include "screen/input_guard.h"
 #include "screen/template_catalogue.h"
 #include "settings/app_settings.h"
 #include "words/dictionary_loader.h"
@@ -74,6 +75,17 @@ public:
     BoardScanner& Scanner() { return scanner_; }
 
 private:
+    // What one Scan+Solve came to.
+    enum class ScanResult {
+        NotLocated,     // no game (the locator said why)
+        ButtonPressed,  // auto-play pressed the game's OK: the board is read on the next tick
+        Blocked,        // located, but the board could not be read (covered, off screen, lost)
+        Unreadable,     // read, with a tile that shows no known letter
+        Read,           // every tile read
+    };
+    enum class ClickResult { Skipped, Clicked, Refused };
+
+    ScanResult Scan();
     const AppSettings& Settings() const;
     void StartTimer(int id, int milliseconds);
     void StopTimer(int id);
@@ -83,7 +95,17 @@ private:
     bool PressGameButton(TemplatePair pair, const AnchorOffsets& region);
     void OnAutoPlayTick();
     void OnTileClickTick(int startColumn);
-    bool ClickTile(int tile, int delayMs);
+    ClickResult ClickTile(int tile, int delayMs);
+    // PlaySelectedWord; false when the word was abandoned before it started.
+    bool StartWord(int column);
+    // Every letter of the selected word has a marked tile of its own.
+    bool PlanComplete() const;
+    // Every click goes through here: the guard's checks first, and a refused
+    // click abandons the word in progress.
+    bool Click(platform::Point point, int delayMs);
+    void AbandonWord(GuardVerdict why);
+    int IdleTickPeriod() const;
+    int AfterWordTickPeriod() const;
 
     platform::Desktop& desktop_;
     TileBoard& board_;
@@ -100,6 +122,10 @@ private:
     // The last period each timer was started with: a tick skipped while the
     // user holds the button starts its timer again with that period.
     std::array<int, 5> periods_{};
+    // Tiles of a word were clicked and its submit click was not: the game
+    // still holds them chained. The next word submits that chain first (the
+    // game refuses it unless it is a word) so it does not inherit them.
+    bool partialChain_ = false;
 };
 
 }  // namespace quillrush

@@ -76,6 +76,13 @@ public:
     // Screen position of the client area's (0, 0). The client area lies at
     // ClientOrigin - WindowRect.topLeft in window coordinates.
     virtual std::optional<Point> ClientOrigin(WindowId window) = 0;
+    // The screen as (0, 0, width, height); nothing when it cannot be read.
+    virtual std::optional<Rect> ScreenRect() = 0;
+    // Whether `window` is what the screen shows at the screen point: no other
+    // shown top-level window lies over it there. The stacking order decides;
+    // this default walks TopLevelWindows(), a backend may ask its server.
+    // False for a window that is not listed at all.
+    virtual bool WindowShownAt(WindowId window, Point screen);
 
     // Copies the window's displayed pixels in `inWindowCoordinates` into `out`
     // as a 24-bit picture of exactly that size (top line of the rectangle at

@@ -4,6 +4,7 @@
 
 #include "common/status.h"
 #include "screen/board_geometry.h"
+#include "screen/input_guard.h"
 #include "screen/letter_reader.h"
 
 namespace quillrush {
@@ -16,9 +17,17 @@ constexpr bool SkippedInEasyLayout(int tile) { return tile == 2 || tile == 6 || 
 bool BoardScanner::ScanBoard() {
     lettersChanged_ = false;
     lettersUnreadable_ = false;
+    blocked_ = GuardVerdict::Clear;
     if (!locator_.LocateGameArea()) return false;
 
     GameArea& area = locator_.area();
+    // A capture shows whatever lies over the board: read only a board that
+    // is on the screen and uncovered, and say why otherwise.
+    blocked_ = CheckBoardVisible(locator_.desktop(), area);
+    if (blocked_ != GuardVerdict::Clear) {
+        ShowStatus(GuardText(blocked_));
+        return false;
+    }
     const BoardLayout layout = LayoutOf(area);
     TileLetters letters;
     letters.fill(" ");
@@ -56,9 +65,7 @@ bool BoardScanner::IsNewGame(const TileLetters& letters) const {
 
 void BoardScanner::Accept(const TileLetters& letters, BoardLayout layout) {
     if (hooks_.acceptLetters) hooks_.acceptLetters(letters);
-    playState_.newLettersForPlay = true;
-    playState_.newLettersForSolve = true;
-    playState_.newLettersForHint = true;
+    newLetters_.Raise();
     if (IsNewGame(letters) && layout != BoardLayout::Row) {
         ++gamesCounter_;
         if (hooks_.setGamesText) hooks_.setGamesText(std::to_string(gamesCounter_) + " games");
@@ -69,6 +76,7 @@ void BoardScanner::Accept(const TileLetters& letters, BoardLayout layout) {
 ScanOutcome ScanForSolve(BoardScanner& scanner) {
     if (!scanner.locator().LocateGameArea()) return ScanOutcome::NotLocated;
     if (!scanner.ScanBoard()) {
+        if (scanner.blocked() != GuardVerdict::Clear) return ScanOutcome::Blocked;
         ShowStatus(kFailedToDetectLetters);
         return ScanOutcome::ScanFailed;
     }

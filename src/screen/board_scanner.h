@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "automation/play_state.h"
+#include "screen/new_letters.h"
 #include "screen/game_locator.h"
+#include "screen/input_guard.h"
 #include "words/board.h"
 
 namespace quillrush {
@@ -28,11 +29,13 @@ struct ScanHooks {
 
 class BoardScanner {
 public:
-    BoardScanner(GameLocator& locator, PlayState& playState, ScanHooks hooks)
-        : locator_(locator), playState_(playState), hooks_(std::move(hooks)) {}
+    BoardScanner(GameLocator& locator, NewLetterFlags& newLetters, ScanHooks hooks)
+        : locator_(locator), newLetters_(newLetters), hooks_(std::move(hooks)) {}
 
     // False when the game cannot be located (the locator has said why on the
-    // status line). Otherwise true, with the letters, the tile centres and
+    // status line), or when the board is covered, off the screen or its
+    // window hidden (`blocked()` says which, and so does the status line).
+    // Otherwise true, with the letters, the tile centres and
     // the two result flags updated, and new letters handed over when they
     // changed and every tile was read.
     bool ScanBoard();
@@ -40,6 +43,8 @@ public:
     // Results of the last scan.
     bool lettersChanged() const { return lettersChanged_; }
     bool lettersUnreadable() const { return lettersUnreadable_; }
+    // Why the last scan read nothing although the game was located; Clear otherwise.
+    GuardVerdict blocked() const { return blocked_; }
     const TileLetters& scannedLetters() const { return scanned_; }
 
     // Kept across scans: the last accepted letters, and the new letter sets
@@ -54,20 +59,24 @@ private:
     void Accept(const TileLetters& letters, BoardLayout layout);
 
     GameLocator& locator_;
-    PlayState& playState_;
+    NewLetterFlags& newLetters_;
     ScanHooks hooks_;
     TileLetters scanned_{};
     TileLetters previousLetters_{};
     std::int32_t gamesCounter_ = 0;
     bool lettersChanged_ = false;
     bool lettersUnreadable_ = false;
+    GuardVerdict blocked_ = GuardVerdict::Clear;
 };
 
 inline constexpr const char* kFailedToDetectLetters = "Failed to detect letters";
+// A three-row board with a tile that shows no letter this program knows.
+inline constexpr const char* kLettersUnreadable = "Letters on the board cannot be read";
 
 enum class ScanOutcome {
     NotLocated,  // the locator put its reason on the status line
     ScanFailed,  // the game was lost between locating and scanning; "Failed to detect letters" shown
+    Blocked,     // the board is covered, off the screen or hidden; the reason shown
     Unreadable,  // a tile of a three-row board could not be read; nothing handed over
     Unchanged,   // the same letters as the last accepted scan; nothing handed over
     NewLetters,  // letters accepted and handed over: solve them

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/status.h"
-#include "platform/virtual_keys.h"
 #include "screen/board_geometry.h"
 #include "screen/browser_classes.h"
 #include "screen/game_site.h"
+#include "screen/input_guard.h"
 #include "screen/template_catalogue.h"
 #include "screen/template_search.h"
 
@@ -54,6 +54,7 @@ bool GameLocator::LocateGameArea() {
         // Where the desktop cannot be read at all, or the game may be in a
         // window out of its reach, say why instead.
         std::string reason = desktop_.Unavailable();
+        if (reason.empty() && MinimizedGameWindowExists()) reason = kGameWindowMinimized;
         if (reason.empty()) reason = desktop_.OutOfReachNote();
         ShowStatus(reason.empty() ? kGameWindowNotFound : reason);
         return false;
@@ -63,17 +64,30 @@ bool GameLocator::LocateGameArea() {
     area_.lastWindowRect = *outer;  // a move alone keeps the anchor
     if (area_.gameWindow != area_.lastWindow) {
         area_.located = false;
-        area_.zoomResetPending = true;
-        area_.windowFoundTick = desktop_.TickCount();
+        hadArea_ = false;
+        BeginZoomWait();
         zoomResetTick_.reset();
     }
     ResetZoomIfDue();
     area_.lastWindow = area_.gameWindow;
+    // Until the page has redrawn at the new zoom every call searches; the
+    // first search after that is the one that stays. Whatever these
+    // searches find moved because of the chord, not because of the player.
+    bool settled = false;
     if (zoomResetTick_) {
-        // Until the page has redrawn at the new zoom every call searches;
-        // the first search after that is the one that stays.
         area_.located = false;
-        if (desktop_.TickCount() - *zoomResetTick_ >= kZoomSettleMs) zoomResetTick_.reset();
+        settled = desktop_.TickCount() - *zoomResetTick_ >= kZoomSettleMs;
+    }
+    const auto endSettling = [&] {
+        if (settled) zoomResetTick_.reset();
+    };
+
+    // Zoomed, scrolled, another tab: the marker left its place. At another
+    // zoom a marker may still be found elsewhere while nothing else is
+    // readable, so leaving its place already counts as losing the area.
+    if (area_.located && !AnchorInPlace(desktop_, area_)) {
+        area_.located = false;
+        MarkLoss();
     }
 
     if (area_.located) {
@@ -87,9 +101,22 @@ bool GameLocator::LocateGameArea() {
     const std::optional<platform::Point> anchor =
         FindTemplateInClientPart(desktop_, area_.gameWindow, kAnchorMarker, ClientPart::TopRight);
     if (!anchor) {
+        endSettling();
+        if (!desktop_.IsWindow(area_.gameWindow)) {
+            // Closed while it was searched: say so now rather than on the next call.
+            area_.gameWindow = platform::kNoWindow;
+            ShowStatus(kGameWindowNotFound);
+            return false;
+        }
+        MarkLoss();
         ShowStatus(area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea);
         return false;
     }
+    // Found somewhere else than before: the page moved under the anchor
+    // (zoomed pages may still show a marker-coloured block), also a loss.
+    if (*anchor != area_.anchor) MarkLoss();
+    endSettling();
+    hadArea_ = true;
     area_.anchor = *anchor;
     // The row label is left as it was; the next locate, which every scan
     // makes, tests both labels.
@@ -100,18 +127,51 @@ bool GameLocator::LocateGameArea() {
     return true;
 }
 
+void GameLocator::BeginZoomWait() {
+    area_.zoomResetPending = true;
+    area_.windowFoundTick = desktop_.TickCount();
+    // The three seconds in front count from now (or from when it comes to the front).
+    foregroundSince_.reset();
+    if (desktop_.ForegroundWindow() == area_.gameWindow) foregroundSince_ = area_.windowFoundTick;
+}
+
 void GameLocator::ResetZoomIfDue() {
     if (!area_.zoomResetPending) return;
-    if (desktop_.ForegroundWindow() != area_.gameWindow) return;
-    // Unsigned difference: right across the clock's wrap.
-    if (desktop_.TickCount() - area_.windowFoundTick < kZoomResetDelayMs) return;
-    area_.zoomResetPending = false;  // one chance per window
-    if (!IsBrowserClass(desktop_.WindowClass(area_.gameWindow))) return;
-    desktop_.SendKey(platform::vk::Control, true);
-    desktop_.SendKey(platform::vk::Digit0, true);
-    desktop_.SendKey(platform::vk::Digit0, false);
-    desktop_.SendKey(platform::vk::Control, false);
-    zoomResetTick_ = desktop_.TickCount();
+    // The window must have stayed in front for the whole wait (as far as
+    // these calls see): keys must not hit a browser the user just switched to.
+    if (desktop_.ForegroundWindow() != area_.gameWindow) {
+        foregroundSince_.reset();
+        return;
+    }
+    const std::uint32_t now = desktop_.TickCount();
+    if (!foregroundSince_) foregroundSince_ = now;
+    // Unsigned differences: right across the clock's wrap.
+    if (now - area_.windowFoundTick < kZoomResetDelayMs || now - *foregroundSince_ < kZoomResetDelayMs) return;
+    if (!IsBrowserClass(desktop_.WindowClass(area_.gameWindow))) {
+        area_.zoomResetPending = false;  // the chance is used up: no keys to other programs
+        return;
+    }
+    // Not now (a modifier held, the focus gone): the chance stays for a later call.
+    if (GuardedZoomReset(desktop_, area_.gameWindow) != GuardVerdict::Clear) return;
+    area_.zoomResetPending = false;  // one chance per window and per loss
+    zoomResetTick_ = now;
+}
+
+void GameLocator::MarkLoss() {
+    // The chord itself moves the page while it redraws: that is no new loss.
+    if (!hadArea_ || (zoomResetTick_ && desktop_.TickCount() - *zoomResetTick_ < kZoomSettleMs)) return;
+    // The game area was lost in a window that stays: one more chord chance.
+    hadArea_ = false;
+    BeginZoomWait();
+}
+
+bool GameLocator::MinimizedGameWindowExists() {
+    for (TitleQuery query : GameWindowQueries()) {
+        query.skipMinimized = false;
+        const platform::WindowId window = FindWindowByTitle(desktop_, query);
+        if (window && desktop_.IsMinimized(window)) return true;
+    }
+    return false;
 }
 
 bool GameLocator::EasyLabelVisible() {

@@ -7,6 +7,13 @@
 // foreground window: the templates match only at 100 % zoom. The chord
 // rescales the page, so an anchor found before it (at the old zoom) is not
 // trusted: calls search again until the page has had time to redraw.
+//
+// A located anchor is checked on every call (a capture of the marker's few
+// pixels): when the page was zoomed, scrolled or another tab shown, the
+// marker has left its place and the anchor is searched again. Losing the
+// game area that way counts like a new window for the chord: one more
+// chance, again only once the window has been in the foreground for three
+// seconds.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +48,10 @@ public:
     // after every success.
     bool LocateGameArea();
 
+    // The anchor is no longer trusted: the next call searches it afresh (an
+    // injected click was refused, so the game may have moved).
+    void ForgetAnchor() { area_.located = false; }
+
     // The layout labels near the current anchor, searched now.
     bool EasyLabelVisible();
     bool RowLabelVisible();
@@ -52,10 +63,15 @@ public:
 private:
     platform::WindowId FindGameWindow();
     void ResetZoomIfDue();
+    void BeginZoomWait();
+    void MarkLoss();
+    bool MinimizedGameWindowExists();
 
     platform::Desktop& desktop_;
     GameArea area_;
     std::optional<std::uint32_t> zoomResetTick_;  // when the chord went to the current window
+    std::optional<std::uint32_t> foregroundSince_; // first call of the current run that saw the window in front
+    bool hadArea_ = false;                         // the anchor was found since the last loss
 };
 
 }  // namespace quillrush

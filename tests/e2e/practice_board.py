@@ -205,12 +205,15 @@ class Browser:
     descendant that left the group, then the profile is deleted.
     """
 
-    def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, platform='x11'):
+    def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
+                 platform='x11'):
         self.url = url
         self.platform = platform
         self.size = size
         self.position = position
         self.app = app
+        self.more_tabs = list(more_tabs)  # further tabs of a normal window, after the first
+        self.title_fragment = title  # how window() knows the window: a part of its first title
         self.process = None
         self.profile = None
         self.window_id = None
@@ -240,7 +243,7 @@ class Browser:
                     f'--user-data-dir={self.profile}',
                     f'--window-size={self.size[0]},{self.size[1]}',
                     f'--window-position={self.position[0]},{self.position[1]}',
-                    f'--app={self.url}' if self.app else self.url]
+                    *([f'--app={self.url}'] if self.app else [self.url, *self.more_tabs])]
         log = open(os.path.join(self.profile, 'browser.log'), 'wb')
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                         start_new_session=True, env=env)
@@ -272,7 +275,7 @@ class Browser:
             if self.process.poll() is not None:
                 raise BoardError(f'Chromium exited with status {self.process.returncode}')
             result = subprocess.run(['xdotool', 'search', '--onlyvisible', '--pid', str(self.process.pid),
-                                     '--name', WINDOW_TITLE], capture_output=True, text=True, timeout=10)
+                                     '--name', self.title_fragment], capture_output=True, text=True, timeout=10)
             ids = result.stdout.split()
             if ids:
                 self.window_id = int(ids[0])

@@ -32,6 +32,7 @@ LETTERS = 'CATSDOGBIR'
 DICTIONARY = ['cat', 'cats', 'dog', 'tog', 'zebra']
 FOUND = 3
 BONUS_ROUND = 'BONUS ROUND'
+UNREADABLE = 'Letters on the board cannot be read'
 
 
 class Failed(Exception):
@@ -218,9 +219,11 @@ def run_autoplay_no_play_again(args, workdir):
             expect(log.wait_for('round', timeout=30) is not None, 'no round event')
             pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
             press_scan_solve(app, button_id=1034)
-            # The results box shows: auto-play keeps ticking ("BONUS ROUND", no letters to read).
-            app.wait_for(lambda line: line == f'status {BONUS_ROUND}', 'a tick on the results box', timeout=30)
-            app.wait_for(lambda line: line == f'status {BONUS_ROUND}', 'a second such tick', timeout=10)
+            # The results box shows: auto-play keeps ticking, with no letters to read
+            # (and no bonus round: that is the single-row board's alone).
+            app.wait_for(lambda line: line == f'status {UNREADABLE}', 'a tick on the results box', timeout=30)
+            app.wait_for(lambda line: line == f'status {UNREADABLE}', 'a second such tick', timeout=10)
+            expect(f'status {BONUS_ROUND}' not in app.seen, f'a three-row board called a bonus round: {app.seen}')
             expect(all(e.get('event') != 'playagain' for e in log.received), f'Play Again pressed: {log.received}')
             for _ in range(1000):
                 event = log.next(timeout=0.5)

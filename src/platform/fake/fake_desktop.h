@@ -113,6 +113,7 @@ public:
     std::optional<Rect> WindowRect(WindowId window) override;
     std::optional<Rect> ClientRect(WindowId window) override;
     std::optional<Point> ClientOrigin(WindowId window) override;
+    std::optional<Rect> ScreenRect() override { return Rect{0, 0, screenWidth_, screenHeight_}; }
     bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
     void SendKey(int virtualKey, bool down) override;
     void SendMouseButton(MouseButton button, bool down) override;

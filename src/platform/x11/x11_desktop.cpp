@@ -470,6 +470,45 @@ int X11Desktop::CaptureBuffersAllocated() const { return impl_->capture ? impl_-
 
 std::string X11Desktop::OutOfReachNote() { return impl_->xwayland ? kWaylandBrowserAdvice : ""; }
 
+std::optional<Rect> X11Desktop::ScreenRect() {
+    Display* d = impl_->Usable();
+    if (!d) return std::nullopt;
+    // Asked each time: the root window follows the screen's resolution.
+    Window rootReturn = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depthBits = 0;
+    if (!XGetGeometry(d, impl_->root, &rootReturn, &x, &y, &width, &height, &border, &depthBits)) return std::nullopt;
+    return Rect{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
+}
+
+bool X11Desktop::WindowShownAt(WindowId window, Point screen) {
+    Display* d = impl_->Usable();
+    if (!d || window == kNoWindow) return false;
+    // The server's own answer, in one request: the topmost mapped child of
+    // the root at the point (a frame, or an unframed or override-redirect
+    // window such as a menu).
+    ErrorTrap trap(d);
+    int x = 0, y = 0;
+    Window top = 0;
+    if (!XTranslateCoordinates(d, impl_->root, impl_->root, screen.x, screen.y, &x, &y, &top) ||
+        trap.errorCode() != 0 || top == 0) {
+        return false;
+    }
+    // The game window's own child of the root: its frame, or itself.
+    Window w = ToX(window);
+    for (int depth = 0; depth < 16; ++depth) {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &count) || trap.errorCode() != 0) return false;
+        XPtr<Window> owned(children);
+        if (parent == impl_->root) return w == top;
+        if (parent == 0) return false;
+        w = parent;
+    }
+    return false;
+}
+
 bool X11Desktop::ConnectionLost() const { return impl_->lost; }
 
 }  // namespace platform::x11

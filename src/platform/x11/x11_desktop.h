@@ -44,6 +44,8 @@ public:
     std::optional<Rect> WindowRect(WindowId window) override;
     std::optional<Rect> ClientRect(WindowId window) override;
     std::optional<Point> ClientOrigin(WindowId window) override;
+    std::optional<Rect> ScreenRect() override;
+    bool WindowShownAt(WindowId window, Point screen) override;
     bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
     void SendKey(int virtualKey, bool down) override;
     void SendMouseButton(MouseButton button, bool down) override;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "board_pictures.h"
 #include "platform/fake/fake_desktop.h"
+#include "platform/virtual_keys.h"
 #include "screen/board_geometry.h"
 #include "status_log.h"
 
@@ -452,6 +454,249 @@ TEST_F(Engine, ShutdownDuringAutoPlayStopsEveryTimerAndReleasesTheButton) {
     EXPECT_EQ(fake_.CursorPos(), (Point{5, 5}));
     timers_.Run(60'000, engine);
     EXPECT_EQ(Clicks().size(), 1u);
+}
+
+// Auto-play interrupted in the middle of a word at speed 3: what the player
+// does to the game window, which input still goes out, what the status line
+// says, and how the next word starts once the game is back.
+struct InterruptCase {
+    const char* name;
+    // Done after the word's first tile was clicked; `other` is a window id
+    // the case may create (kept for `undo`).
+    std::function<void(FakeDesktop&, platform::WindowId game, platform::WindowId& other)> interrupt;
+    // Gives the game back; empty: it does not come back.
+    std::function<void(FakeDesktop&, platform::WindowId game, platform::WindowId other)> undo;
+    std::string status;  // the status line while the game cannot be played
+    bool zoomChord;      // the only input sent meanwhile is the zoom-reset chord
+};
+
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+platform::fake::FakeWindow OtherWindow(platform::Rect outer, std::string title = "Click log - Chromium") {
+    platform::fake::FakeWindow w;
+    w.title = std::move(title);
+    w.windowClass = "Chromium";
+    w.outer = outer;
+    return w;
+}
+
+// The board lies at screen (325, 287) to (573, 490); the submit point at (463, 543).
+constexpr platform::Rect kOverTheBoard{200, 200, 900, 700};
+
+ScreenImage BlankPage() { return testing_art::Solid(1008, 784, MakeColour(250, 250, 250)); }
+
+class Interrupted : public Engine, public ::testing::WithParamInterface<InterruptCase> {
+protected:
+    // Runs the virtual clock in small steps until `done` holds (bounded).
+    template <typename Done>
+    void RunUntil(PlayEngine& engine, Done done, std::uint32_t limitMs = 20'000) {
+        for (std::uint32_t spent = 0; spent < limitMs && !done(); spent += 50) timers_.Run(50, engine);
+    }
+};
+
+TEST_P(Interrupted, NothingGoesOutUntilTheGameIsBackAndTheNextWordIsClean) {
+    const InterruptCase& c = GetParam();
+    settings_.PlaySpeed = 3;
+    PlayEngine& engine = Make();
+    // The new window's own zoom-reset chance first, so that only what the
+    // interruption causes is sent below.
+    ASSERT_TRUE(engine.Locator().LocateGameArea());
+    fake_.AdvanceClock(kZoomResetDelayMs);
+    ASSERT_TRUE(engine.Locator().LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    fake_.AdvanceClock(kZoomSettleMs);
+    fake_.ClearEvents();
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return Clicks().size() >= 1; });
+    ASSERT_EQ(Clicks().size(), 1u);
+    ASSERT_EQ(Clicks()[0].target, "3");  // ckn's first tile; 4 and 7 are still to come
+    platform::WindowId other = platform::kNoWindow;
+    c.interrupt(fake_, game_, other);
+    const std::size_t before = fake_.Events().size();
+    timers_.Run(8000, engine);  // long enough for the chord's three seconds in front
+
+    std::vector<InputEvent> sent(fake_.Events().begin() + static_cast<std::ptrdiff_t>(before), fake_.Events().end());
+    if (c.zoomChord) {
+        ASSERT_EQ(sent.size(), 4u);
+        EXPECT_EQ(sent[0].virtualKey, platform::vk::Control);
+        EXPECT_EQ(sent[1].virtualKey, platform::vk::Digit0);
+    } else {
+        EXPECT_TRUE(sent.empty()) << sent.size() << " events, first " << sent.front();
+    }
+    EXPECT_EQ(engine.State().clickIndex, 0);
+    EXPECT_FALSE(timers_.Active(kTileClickTimer));
+    EXPECT_TRUE(timers_.Active(kAutoPlayTimer));  // auto-play goes on, waiting for the game
+    EXPECT_EQ(status_.last(), c.status);
+    if (!c.undo) return;
+
+    // The game comes back: the chain the game still holds (tile 3) is
+    // submitted first, then the next word is played whole.
+    c.undo(fake_, game_, other);
+    const std::size_t clicksBefore = Clicks().size();
+    RunUntil(engine, [&] {
+        const std::vector<Click> clicks = Clicks();
+        return std::count_if(clicks.begin() + static_cast<std::ptrdiff_t>(clicksBefore), clicks.end(),
+                             [](const Click& k) { return k.target == "submit"; }) >= 2;
+    });
+    const std::vector<Click> all = Clicks();
+    std::vector<std::string> after;
+    for (std::size_t i = clicksBefore; i < all.size(); ++i) after.push_back(all[i].target);
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after[0], "submit");
+    // gt, the word after the abandoned ckn: tiles 8 and 9, then the submit point.
+    EXPECT_EQ(std::vector<std::string>(after.begin() + 1, after.begin() + 4),
+              (std::vector<std::string>{"8", "9", "submit"}));
+    for (const Click& k : all) EXPECT_NE(k.target, "elsewhere") << k.time;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Interrupted,
+    ::testing::Values(
+        InterruptCase{"Minimised",
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId&) { f.SetMinimized(g, true); },
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId) { f.SetMinimized(g, false); },
+                      kGameWindowMinimized, false},
+        InterruptCase{"WindowGone",
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId&) { f.RemoveWindow(g); }, {},
+                      kGameWindowNotFound, false},
+        InterruptCase{"CoveredAtTheClickPoint",
+                      // A small always-on-top window (Quillrush's own) over tile 4 only.
+                      [](FakeDesktop& f, platform::WindowId, platform::WindowId& o) {
+                          o = f.AddWindow(OtherWindow({400, 375, 430, 400}, "Quillrush 4.3 - Lumo Version"));
+                      },
+                      [](FakeDesktop& f, platform::WindowId, platform::WindowId o) { f.MoveWindow(o, {1200, 100}); },
+                      kGameBoardCovered, false},
+        InterruptCase{"AnotherWindowRaised",
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId& o) {
+                          o = f.AddWindow(OtherWindow(kOverTheBoard));
+                          f.RaiseWindow(g);  // under the game at first
+                          f.RaiseWindow(o);  // then raised between two tile clicks
+                      },
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId) { f.RaiseWindow(g); },
+                      kGameBoardCovered, false},
+        InterruptCase{"TabSwitched",
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId&) {
+                          f.SetTitle(g, "Click log - Chromium");
+                          f.SetPicture(g, BlankPage());
+                      },
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId) {
+                          f.SetTitle(g, "Runeblitz - in letter lark - Chromium");
+                          f.SetPicture(g, testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame));
+                      },
+                      kGameWindowNotFound, false},
+        InterruptCase{"PageZoomed",
+                      // At another zoom the marker is nowhere to be found.
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId&) { f.SetPicture(g, BlankPage()); },
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId) {
+                          f.SetPicture(g, testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame));
+                      },
+                      kSearchingForGameArea, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Engine, AnotherWindowBelowTheGameDoesNotStopIt) {
+    settings_.PlaySpeed = 1;
+    fake_.AddWindow(OtherWindow(kOverTheBoard));
+    fake_.RaiseWindow(game_);
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    timers_.Run(2000, engine);
+    EXPECT_EQ(Words().size(), 2u);  // ckn and gt
+    for (const Click& k : Clicks()) EXPECT_NE(k.target, "elsewhere") << k.time;
+}
+
+TEST_F(Engine, ScanAndSolveOverACoveredBoardSaysSoAndKeepsTheOldLetters) {
+    PlayEngine& engine = Make();
+    fake_.AddWindow(OtherWindow(kOverTheBoard, "Quillrush 4.3 - Lumo Version"));
+    const TileLetters before = board_.Letters();
+    engine.ScanAndSolve();
+    EXPECT_EQ(status_.last(), kGameBoardCovered);
+    EXPECT_EQ(board_.Letters(), before);
+    EXPECT_TRUE(fake_.Events().empty());
+}
+
+TEST_F(Engine, ABoardPartlyOffTheScreenIsNotReadOrPlayed) {
+    settings_.PlaySpeed = 1;
+    fake_.MoveWindow(game_, {-400, 30});  // the left tiles lie off the screen
+    PlayEngine& engine = Make();
+    engine.ScanAndSolve();
+    EXPECT_EQ(status_.last(), kGameBoardOffScreen);
+    engine.ToggleAutoPlay();
+    timers_.Run(5000, engine);
+    EXPECT_TRUE(Clicks().empty());
+    EXPECT_EQ(status_.last(), kGameBoardOffScreen);
+}
+
+TEST_F(Engine, AnUnreadableThreeRowBoardIsNotABonusRoundAndPlaysNothing) {
+    settings_.PlaySpeed = 1;
+    settings_.AlwaysPlayAgain = true;
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    timers_.Run(1000, engine);  // one tick: ckn played
+    ASSERT_EQ(Words().size(), 1u);
+    const std::size_t clicks = Clicks().size();
+    fake_.SetPicture(game_, testing_art::FixtureWindowPicture(*testing_art::Fixture("regular-blank-tile"), kFrame));
+    status_.clear();
+    timers_.Run(3000, engine);
+    EXPECT_EQ(Clicks().size(), clicks);  // no Play Again button shows, and no old word is played
+    EXPECT_EQ(status_.last(), kLettersUnreadable);
+    EXPECT_EQ(std::count(status_.texts().begin(), status_.texts().end(), std::string(kBonusRound)), 0);
+}
+
+TEST_F(Engine, ATickThatPressesPlayAgainPlaysNoWordAndTheNewBoardStartsAtColumnOne) {
+    settings_.PlaySpeed = 1;
+    settings_.AlwaysPlayAgain = true;
+    UseWords({"ab", "ckn", "gt"});
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    timers_.Run(1000, engine);
+    ASSERT_EQ(Words(), std::vector<std::string>{"CKN"});
+    // The round ends: the results box with Play Again.
+    fake_.SetPicture(game_, testing_art::FixtureWindowPicture(*testing_art::Fixture("playagain"), kFrame));
+    const std::size_t before = Clicks().size();
+    for (int step = 0; step < 100 && Clicks().size() == before; ++step) timers_.Run(10, engine);
+    ASSERT_EQ(Clicks().size(), before + 1);  // Play Again alone
+    timers_.Run(10, engine);  // the rest of that tick: no word
+    ASSERT_EQ(Clicks().size(), before + 1);
+    const InputEvent press = *std::find_if(fake_.Events().rbegin(), fake_.Events().rend(), [](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::Button && e.down;
+    });
+    const platform::Rect button = kPlayAgainRegion.Around(engine.Locator().area().anchor);
+    const Point p{press.position.x - gameOuter_.left, press.position.y - gameOuter_.top};
+    EXPECT_TRUE(p.x >= button.left && p.x < button.right && p.y >= button.top && p.y < button.bottom);
+    // The new board: its first word of column 1 comes first.
+    ScreenImage next = RegularBoard("ABICKVYNGT");
+    ASSERT_GT(next.width(), 0);
+    fake_.SetPicture(game_, std::move(next));
+    timers_.Run(1500, engine);
+    const std::vector<Click> clicks = Clicks();
+    ASSERT_GE(clicks.size(), before + 4);
+    EXPECT_EQ(clicks[before + 1].target, "0");  // a, b, submit
+    EXPECT_EQ(clicks[before + 2].target, "1");
+    EXPECT_EQ(clicks[before + 3].target, "submit");
+}
+
+TEST_F(Engine, ABonusWordWithLettersBeyondThePlannedPlacesIsNotClicked) {
+    // Ten letters in the row; the plan maps a word onto the six places from
+    // the first letter, so G to J have no place of their own.
+    fake_.SetPicture(game_, testing_art::FixtureWindowPicture(*testing_art::Fixture("row1"), kFrame));
+    settings_.PlaySpeed = 1;
+    UseWords({"jihgfedcba"});
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    timers_.Run(5000, engine);
+    EXPECT_EQ(board_.Letters(), (TileLetters{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
+    EXPECT_EQ(columns_.Size(1) + columns_.Size(2) + columns_.Size(3) + columns_.Size(4), 1u);
+    EXPECT_TRUE(Clicks().empty());
+    EXPECT_EQ(status_.last(), kBonusRound);
+}
+
+TEST_F(Engine, PressingAGameButtonUnderAnotherWindowIsRefused) {
+    fake_.SetPicture(game_, testing_art::FixtureWindowPicture(*testing_art::Fixture("playagain"), kFrame));
+    fake_.AddWindow(OtherWindow(kOverTheBoard));
+    PlayEngine& engine = Make();
+    EXPECT_FALSE(engine.PressPlayAgain());
+    EXPECT_TRUE(fake_.Events().empty());
+    EXPECT_EQ(status_.last(), kGameBoardCovered);
 }
 
 }  // namespace

@@ -151,6 +151,9 @@ TEST_F(Locator, NoAnchorSaysSearchingInLowerCaseWhileTheZoomResetIsPending) {
     EXPECT_FALSE(locator_.LocateGameArea());
     EXPECT_EQ(status_.last(), "searching for game area");
     fake_.SetForeground(game);
+    EXPECT_FALSE(locator_.LocateGameArea());  // in front from now on: three more seconds
+    EXPECT_EQ(status_.last(), "searching for game area");
+    fake_.AdvanceClock(3000);
     EXPECT_FALSE(locator_.LocateGameArea());
     EXPECT_EQ(status_.last(), "Searching for game area");
     EXPECT_EQ(status_.last(), kSearchingForGameArea);
@@ -165,14 +168,23 @@ TEST_F(Locator, AnchorOutsideTheTopRightQuarterIsNotFound) {
     EXPECT_EQ(status_.last(), "searching for game area");
 }
 
-TEST_F(Locator, AMoveOrAScrolledPageKeepsTheAnchorAResizeSearchesAgain) {
+TEST_F(Locator, AMoveKeepsTheAnchorAScrollOrAResizeSearchesAgain) {
     const WindowId game = AddGame();
     ASSERT_TRUE(locator_.LocateGameArea());
-    // The page scrolls 20 pixels down inside the window, and the window moves.
-    fake_.Window(game)->picture = FixturePicture("regular", {795, 130});
+    // The window moves: the anchor stays, without a search.
     fake_.MoveWindow(game, {300, 200});
+    status_.clear();
     EXPECT_TRUE(locator_.LocateGameArea());
     EXPECT_EQ(locator_.area().anchor, kAnchor);
+    EXPECT_TRUE(status_.texts().empty());
+    // The page scrolls 20 pixels down inside the window: the marker left its
+    // place, so it is searched again and found where it is now.
+    fake_.Window(game)->picture = FixturePicture("regular", {795, 130});
+    EXPECT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(locator_.area().anchor, (Point{kAnchor.x, kAnchor.y + 20}));
+    EXPECT_EQ(status_.texts(), std::vector<std::string>{" "});
+    fake_.Window(game)->picture = FixturePicture("regular");
+    ASSERT_TRUE(locator_.LocateGameArea());
     // One pixel wider: the anchor is searched again and found where it is now.
     fake_.ResizeWindow(game, 1009, 784);
     fake_.Window(game)->picture = FixturePicture("regular", {795, 130});
@@ -231,18 +243,21 @@ TEST_F(Locator, AfterTheChordTheAnchorIsSearchedAgainUntilThePageHasRedrawn) {
     fake_.AdvanceClock(kZoomSettleMs - 20);
     ASSERT_TRUE(locator_.LocateGameArea());
     EXPECT_EQ(locator_.area().anchor, kAnchor);
-    // The first search after the settling time is the one that stays.
+    // The first search after the settling time is the one that stays: later
+    // calls only check the marker's few pixels, without a search.
     fake_.AdvanceClock(500);
     ASSERT_TRUE(locator_.LocateGameArea());
-    fake_.Window(game)->picture = FixturePicture("regular", {795, 150});
     for (int i = 0; i < 3; ++i) {
         fake_.AdvanceClock(2000);
+        const int captures = fake_.CaptureCount();
         ASSERT_TRUE(locator_.LocateGameArea());
         EXPECT_EQ(locator_.area().anchor, kAnchor);
+        // The marker check, and the two labels (each also tries its alternate picture).
+        EXPECT_EQ(fake_.CaptureCount() - captures, 1 + 2 + 2);
     }
 }
 
-TEST_F(Locator, ZoomChordWaitsForTheForegroundAndAcrossTheClockWrap) {
+TEST_F(Locator, ZoomChordWaitsForThreeSecondsInTheForegroundAndAcrossTheClockWrap) {
     fake_.SetTickCount(0xFFFFF000u);  // 4096 ms before the clock wraps
     const WindowId game = AddGame();
     ASSERT_TRUE(locator_.LocateGameArea());
@@ -252,7 +267,70 @@ TEST_F(Locator, ZoomChordWaitsForTheForegroundAndAcrossTheClockWrap) {
     fake_.SetForeground(game);
     fake_.AdvanceClock(7);
     ASSERT_TRUE(locator_.LocateGameArea());
-    EXPECT_EQ(fake_.Events(), ZoomChordAt(0xFFFFF000u + 10007u));
+    EXPECT_TRUE(fake_.Events().empty());  // in front only now: the three seconds start here
+    fake_.AdvanceClock(2999);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_TRUE(fake_.Events().empty());
+    // Away and back: the wait starts again.
+    fake_.SetForeground(platform::kNoWindow);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.SetForeground(game);
+    fake_.AdvanceClock(1);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_TRUE(fake_.Events().empty());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events(), ZoomChordAt(0xFFFFF000u + 10007u + 2999u + 1u + 3000u));
+}
+
+TEST_F(Locator, ZoomChordWaitsWhileTheUserHoldsAModifier) {
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    fake_.HoldKey(platform::vk::Shift, true);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(5000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_TRUE(fake_.Events().empty());
+    EXPECT_TRUE(locator_.area().zoomResetPending);  // the chance is kept
+    fake_.HoldKey(platform::vk::Shift, false);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events(), ZoomChordAt(5000));
+}
+
+TEST_F(Locator, LosingTheGameAreaInTheSameWindowGivesOneMoreChordChance) {
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    fake_.AdvanceClock(2000);  // past the redraw wait
+    ASSERT_TRUE(locator_.LocateGameArea());
+
+    // Zoomed by the player: the marker is nowhere at this zoom.
+    fake_.Window(game)->picture = testing_art::Solid(1008, 784, MakeColour(250, 250, 250));
+    status_.clear();
+    EXPECT_FALSE(locator_.LocateGameArea());
+    EXPECT_EQ(status_.last(), kSearchingWhileZoomPending);
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    for (int i = 0; i < 10; ++i) {
+        fake_.AdvanceClock(1000);
+        EXPECT_FALSE(locator_.LocateGameArea());
+    }
+    EXPECT_EQ(fake_.Events().size(), 8u);  // once per loss, however long it lasts
+    EXPECT_EQ(status_.last(), kSearchingForGameArea);
+
+    // Back at the right zoom, then lost again: one more chance.
+    fake_.Window(game)->picture = FixturePicture("regular");
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.Window(game)->picture = testing_art::Solid(1008, 784, MakeColour(250, 250, 250));
+    for (int i = 0; i < 5; ++i) {
+        fake_.AdvanceClock(1000);
+        EXPECT_FALSE(locator_.LocateGameArea());
+    }
+    EXPECT_EQ(fake_.Events().size(), 12u);
 }
 
 class ZoomClasses : public Locator, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
@@ -284,6 +362,62 @@ INSTANTIATE_TEST_SUITE_P(
         return name.empty() ? std::string("NoClass") : name;
     });
 
+TEST_F(Locator, AMarkerThatLeftItsPlaceIsALossEvenWhenFoundElsewhere) {
+    // A zoomed page can still show a block of the marker's colour somewhere,
+    // with nothing else readable: that also earns one more chord.
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    fake_.Window(game)->picture = FixturePicture("regular", {805, 125});
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(locator_.area().anchor, (Point{kAnchor.x + 10, kAnchor.y + 15}));
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 8u);
+    // The chord's own redraw is not one more loss.
+    fake_.Window(game)->picture = FixturePicture("regular");
+    fake_.AdvanceClock(500);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    for (int i = 0; i < 6; ++i) {
+        fake_.AdvanceClock(1000);
+        ASSERT_TRUE(locator_.LocateGameArea());
+    }
+    EXPECT_EQ(locator_.area().anchor, kAnchor);
+    EXPECT_EQ(fake_.Events().size(), 8u);
+}
+
+TEST_F(Locator, AMarkerFoundElsewhereByAFreshSearchIsALossToo) {
+    // A refused click makes the next call search afresh; the zoomed page's
+    // marker-coloured block is found at another place.
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    locator_.ForgetAnchor();
+    fake_.Window(game)->picture = FixturePicture("regular", {805, 125});
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 8u);
+    // Found again where it was: no loss.
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    locator_.ForgetAnchor();
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_FALSE(locator_.area().zoomResetPending);
+}
+
 TEST_F(Locator, TheSameWindowFoundAgainAfterNotFoundIsNotNew) {
     const WindowId game = AddGame();
     fake_.SetForeground(game);
@@ -294,7 +428,7 @@ TEST_F(Locator, TheSameWindowFoundAgainAfterNotFoundIsNotNew) {
 
     fake_.SetMinimized(game, true);
     EXPECT_FALSE(locator_.LocateGameArea());
-    EXPECT_EQ(status_.last(), "Game Window not found");
+    EXPECT_EQ(status_.last(), "Game window is minimised");
     fake_.SetMinimized(game, false);
     fake_.AdvanceClock(3000);
     ASSERT_TRUE(locator_.LocateGameArea());
@@ -325,6 +459,9 @@ TEST_F(Locator, AnotherWindowIsLocatedAfreshAndGetsItsOwnChord) {
     ASSERT_TRUE(locator_.LocateGameArea());
     EXPECT_EQ(fake_.Events().size(), 4u);  // the second is not in the foreground
     fake_.SetForeground(second);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 4u);  // in front for three seconds first
+    fake_.AdvanceClock(3000);
     ASSERT_TRUE(locator_.LocateGameArea());
     EXPECT_EQ(fake_.Events().size(), 8u);
 }

@@ -97,7 +97,7 @@ protected:
     FakeDesktop fake_;
     WindowId game_ = platform::kNoWindow;
     GameLocator locator_{fake_};
-    PlayState play_;
+    NewLetterFlags play_;
     Board board_;
     BoardScanner scanner_{locator_, play_, Hooks()};
     testing_status::StatusLog status_;
@@ -179,7 +179,7 @@ TEST_F(Scanner, AnUnreadTileBlocksTheWholeBoard) {
     Show("regular");
     ASSERT_TRUE(scanner_.ScanBoard());
     board_.calls.clear();
-    play_ = PlayState{false, 0, 0, 0, false, false, false};
+    play_ = NewLetterFlags{false, false, false};
 
     Show("regular-blank-tile");
     ASSERT_TRUE(scanner_.ScanBoard());
@@ -297,7 +297,7 @@ TEST_F(Scanner, GameLostBetweenLocatingAndScanningFailsToDetectLetters) {
     for (int calls = 0; calls < 40; ++calls) {
         FakeDesktop fake;
         GameLocator locator(fake);
-        PlayState play;
+        NewLetterFlags play;
         BoardScanner scanner(locator, play, {});
         const WindowId game = fake.AddWindow(testing_art::GameWindow(FixturePicture("regular"), kFrame));
         ASSERT_TRUE(locator.LocateGameArea());

@@ -1,0 +1,150 @@
+#include "screen/input_guard.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/input.h"
+#include "platform/virtual_keys.h"
+#include "screen/resources.h"
+#include "screen/template_catalogue.h"
+#include "screen/template_search.h"
+
+namespace quillrush {
+namespace {
+
+using platform::Desktop;
+using platform::Point;
+using platform::Rect;
+using platform::WindowId;
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Intersects(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect Offset(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+
+// Where a shown game window is: its outer rectangle on the screen and its
+// client area in window coordinates.
+struct WindowPlace {
+    Rect outer;
+    Rect client;
+};
+
+GuardVerdict CheckWindow(Desktop& desktop, WindowId window, WindowPlace& place) {
+    if (window == platform::kNoWindow) return GuardVerdict::WindowGone;
+    const std::optional<Rect> outer = desktop.WindowRect(window);
+    if (!outer) return GuardVerdict::WindowGone;
+    // A minimised window still reports its old rectangle; it must not be trusted.
+    if (desktop.IsMinimized(window)) return GuardVerdict::Minimized;
+    if (!desktop.IsVisible(window)) return GuardVerdict::Hidden;
+    const std::optional<Point> origin = desktop.ClientOrigin(window);
+    const std::optional<Rect> client = desktop.ClientRect(window);
+    if (!outer || !origin || !client) return GuardVerdict::WindowGone;
+    place.outer = *outer;
+    place.client = Offset(*client, {origin->x - outer->left, origin->y - outer->top});
+    return GuardVerdict::Clear;
+}
+
+// `rect` (window coordinates) lies on the screen, in the client area, and
+// under no other top-level window.
+GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& place, const Rect& rect) {
+    if (!Contains(place.client, rect)) return GuardVerdict::OffScreen;
+    const Rect onScreen = Offset(rect, place.outer.topLeft());
+    const std::optional<Rect> screen = desktop.ScreenRect();
+    if (!screen || !Contains(*screen, onScreen)) return GuardVerdict::OffScreen;
+    // A point: what the screen shows there (one question to the server on X11).
+    if (rect.width() == 1 && rect.height() == 1)
+        return desktop.WindowShownAt(window, onScreen.topLeft()) ? GuardVerdict::Clear : GuardVerdict::Covered;
+    // A rectangle: any shown window above the game's that overlaps it, topmost first.
+    for (const WindowId other : desktop.TopLevelWindows()) {
+        if (other == window) return GuardVerdict::Clear;
+        const std::optional<Rect> otherRect = desktop.WindowRect(other);
+        if (!otherRect || !Intersects(*otherRect, onScreen)) continue;
+        if (desktop.IsVisible(other) && !desktop.IsMinimized(other)) return GuardVerdict::Covered;
+    }
+    // Not in the stacking order at all: nothing says where it is shown.
+    return GuardVerdict::Hidden;
+}
+
+// The anchor marker's pixels exactly where the locator found its centre.
+GuardVerdict CheckAnchor(Desktop& desktop, const GameArea& area) {
+    static const std::optional<ScreenImage> marker = LoadTemplate(kAnchorMarker);
+    if (!area.located || area.anchor.x == 0 || !marker) return GuardVerdict::GameGone;
+    const Point a = area.anchor;
+    const Rect rect{a.x - marker->width() / 2, a.y - marker->height() / 2, a.x - marker->width() / 2 + marker->width(),
+                    a.y - marker->height() / 2 + marker->height()};
+    const std::optional<Point> found = FindTemplateInWindow(desktop, area.gameWindow, kAnchorMarker, rect);
+    return found && *found == a ? GuardVerdict::Clear : GuardVerdict::GameGone;
+}
+
+}  // namespace
+
+bool AnchorInPlace(Desktop& desktop, const GameArea& area) {
+    return CheckAnchor(desktop, area) == GuardVerdict::Clear;
+}
+
+std::string_view GuardText(GuardVerdict verdict) {
+    switch (verdict) {
+    case GuardVerdict::WindowGone: return "Game Window not found";
+    case GuardVerdict::Minimized: return kGameWindowMinimized;
+    case GuardVerdict::Hidden: return kGameWindowHidden;
+    case GuardVerdict::OffScreen: return kGameBoardOffScreen;
+    case GuardVerdict::Covered: return kGameBoardCovered;
+    case GuardVerdict::GameGone: return kGameAreaMoved;
+    case GuardVerdict::Clear:
+    case GuardVerdict::NotForeground:
+    case GuardVerdict::KeysHeld: break;
+    }
+    return {};
+}
+
+GuardVerdict CheckClickTarget(Desktop& desktop, const GameArea& area, Point point) {
+    WindowPlace place;
+    if (const GuardVerdict v = CheckWindow(desktop, area.gameWindow, place); v != GuardVerdict::Clear) return v;
+    if (const GuardVerdict v = CheckRect(desktop, area.gameWindow, place, {point.x, point.y, point.x + 1, point.y + 1});
+        v != GuardVerdict::Clear)
+        return v;
+    return CheckAnchor(desktop, area);
+}
+
+GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, int delayMs) {
+    const GuardVerdict verdict = CheckClickTarget(desktop, area, point);
+    if (verdict != GuardVerdict::Clear) return verdict;
+    if (!platform::ClickAt(desktop, area.gameWindow, point.x, point.y, false, true, delayMs))
+        return GuardVerdict::WindowGone;
+    return GuardVerdict::Clear;
+}
+
+GuardVerdict CheckBoardVisible(Desktop& desktop, const GameArea& area) {
+    WindowPlace place;
+    if (const GuardVerdict v = CheckWindow(desktop, area.gameWindow, place); v != GuardVerdict::Clear) return v;
+    Rect board{area.submitPoint.x, area.submitPoint.y, area.submitPoint.x + 1, area.submitPoint.y + 1};
+    for (const Rect& tile : area.tileRects) {
+        board.left = std::min(board.left, tile.left);
+        board.top = std::min(board.top, tile.top);
+        board.right = std::max(board.right, tile.right);
+        board.bottom = std::max(board.bottom, tile.bottom);
+    }
+    return CheckRect(desktop, area.gameWindow, place, board);
+}
+
+GuardVerdict GuardedZoomReset(Desktop& desktop, WindowId window) {
+    WindowPlace place;
+    if (const GuardVerdict v = CheckWindow(desktop, window, place); v != GuardVerdict::Clear) return v;
+    // The keys go to whichever window has the keyboard: it must be the game's.
+    if (desktop.ForegroundWindow() != window) return GuardVerdict::NotForeground;
+    for (const int key : {platform::vk::Control, platform::vk::Shift, platform::vk::Menu})
+        if (desktop.KeyDown(key)) return GuardVerdict::KeysHeld;
+    desktop.SendKey(platform::vk::Control, true);
+    desktop.SendKey(platform::vk::Digit0, true);
+    desktop.SendKey(platform::vk::Digit0, false);
+    desktop.SendKey(platform::vk::Control, false);
+    return GuardVerdict::Clear;
+}
+
+}  // namespace quillrush

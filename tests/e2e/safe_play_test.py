@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""End to end: auto-play while the player does ordinary things to the game's
+window. A second browser window shows a page that logs every click it gets
+(tests/e2e/click_log.html), placed exactly under the game's board; Quillrush
+traces every press its own windows get. Whatever happens, neither receives a
+click, and auto-play takes up the game again once it is back.
+
+    safe_play_test.py --program PATH --checker PATH --case NAME   (NAME: see CASES)
+
+Exit status 0 passed, 1 failed, 77 skipped (no X display: run through
+tests/e2e/run-e2e.sh).
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice_board as pb  # noqa: E402
+import scan_solve_test as sst  # noqa: E402
+
+SKIP = 77
+CLICK_LOG_PAGE = Path(__file__).resolve().parent / 'click_log.html'
+BOARD_RECT = (40, 30, 1000, 750)  # x, y, width, height of both browser windows
+LETTERS = sst.LETTERS            # C A T / S D O G / B I R: cat, dog and tog
+WORDS = {'cat', 'dog', 'tog'}
+
+Failed = sst.Failed
+expect = sst.expect
+
+
+def xdotool(*args):
+    return subprocess.run(['xdotool', *map(str, args)], check=True, capture_output=True, text=True,
+                          timeout=10).stdout
+
+
+def click_log_url(log):
+    return CLICK_LOG_PAGE.as_uri() + '?log=' + log.url
+
+
+def settings(speed, play_again=False):
+    return f'[SPEED]\nPlaySpeed:={speed}\n[AUTO-PLAY]\nAlwaysPlayAgain:={int(play_again)}\n'
+
+
+def presses(app, since):
+    """The 'press' trace lines (clicks that reached Quillrush) from trace line `since` on."""
+    drain(app)
+    return [line for line in app.seen[since:] if line.startswith('press ')]
+
+
+def drain(app):
+    """Moves the trace lines that have come in so far into app.seen."""
+    while True:
+        try:
+            app.seen.append(app.lines.get_nowait())
+        except Exception:  # queue.Empty
+            return
+
+
+def words_after(log, seconds):
+    """Word events for `seconds` (stops early once two dictionary words came)."""
+    found = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end and sum(e['word'].lower() in WORDS for e in found) < 2:
+        event = log.wait_for('word', timeout=max(0.1, end - time.monotonic()))
+        if event is not None:
+            found.append(event)
+    return found
+
+
+def check_clean_words(found, what):
+    """After an interruption at most the first word event is the leftover
+    chain being cleared; every later one is a whole word of the board."""
+    names = [e['word'] for e in found]
+    expect(any(w.lower() in WORDS for w in names), f'auto-play did not resume after {what}: {found}')
+    for event in found[1:]:
+        expect(event['word'].lower() in WORDS, f'a corrupted word after {what}: {names}')
+    if found and found[0]['word'].lower() not in WORDS:
+        expect(len(found[0]['tiles']) < 3, f'the cleared chain is longer than the abandoned word: {names}')
+
+
+def window_origin(window):
+    """Screen position of a window's client area."""
+    out = xdotool('getwindowgeometry', '--shell', window)
+    values = dict(line.split('=', 1) for line in out.split() if '=' in line)
+    return int(values['X']), int(values['Y'])
+
+
+class Interrupt:
+    """One thing the player does mid-word, how to undo it, and what Quillrush says meanwhile."""
+
+    def __init__(self, status):
+        self.status = status
+
+    def prepare(self, scene):
+        pass
+
+    def do(self, scene):
+        raise NotImplementedError
+
+    def undo(self, scene):
+        raise NotImplementedError
+
+
+class Minimise(Interrupt):
+    def __init__(self):
+        super().__init__('Game window is minimised')
+
+    def do(self, scene):
+        xdotool('windowminimize', scene.game.window())
+
+    def undo(self, scene):
+        xdotool('windowactivate', '--sync', scene.game.window())
+
+
+class SwitchTab(Interrupt):
+    # The other tab's title is no game's: the window is no longer found.
+    def __init__(self):
+        super().__init__('Game Window not found')
+
+    def prepare(self, scene):
+        xdotool('windowactivate', '--sync', scene.game.window())
+
+    def do(self, scene):
+        xdotool('key', '--clearmodifiers', 'ctrl+Tab')
+
+    def undo(self, scene):
+        xdotool('key', '--clearmodifiers', 'ctrl+1')
+
+
+class RaiseOther(Interrupt):
+    def __init__(self):
+        super().__init__('Game board is covered by a window')
+
+    def do(self, scene):
+        xdotool('windowraise', scene.witness.window())
+
+    def undo(self, scene):
+        xdotool('windowraise', scene.game.window())
+
+
+class DragQuillrush(Interrupt):
+    def __init__(self):
+        super().__init__('Game board is covered by a window')
+
+    def do(self, scene):
+        # Quillrush's top-left corner just above and left of tile 0: its
+        # window lies over the top rows of tiles.
+        x, y = window_origin(scene.game.window())
+        ax, ay = scene.anchor
+        window = scene.app.window()
+        xdotool('windowmove', window, x + ax - 479 - 20, y + ay + 117 - 20)
+        xdotool('windowraise', window)  # as a drag leaves it: in front
+        scene.shot('dragged')
+
+    def undo(self, scene):
+        xdotool('windowmove', scene.app.window(), 1300, 40)
+
+
+INTERRUPTS = {'minimise': Minimise, 'tab-switch': SwitchTab, 'raise-other': RaiseOther,
+              'drag-quillrush': DragQuillrush}
+
+
+class Scene:
+    """The click-log window under the board, the game window over it, Quillrush beside them."""
+
+    def __init__(self, args, workdir, stack, speed, tabs=False):
+        self.log = stack.enter_context(pb.LogServer())
+        self.witness_log = stack.enter_context(pb.LogServer())
+        witness_url = click_log_url(self.witness_log)
+        self.witness = stack.enter_context(pb.Browser(witness_url, size=BOARD_RECT[2:], position=BOARD_RECT[:2],
+                                                      title='Click log'))
+        expect(self.witness_log.wait_for('ready', timeout=30) is not None, 'the click log page did not load')
+        self.witness.window()
+        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': self.log.url}
+        self.game = stack.enter_context(pb.Browser(pb.board_url(query), size=BOARD_RECT[2:],
+                                                   position=BOARD_RECT[:2], app=not tabs,
+                                                   more_tabs=[witness_url] if tabs else []))
+        expect(self.log.wait_for('round', timeout=30) is not None, 'no round event')
+        if tabs:
+            self.witness_log.wait_for('ready', timeout=30)  # the second tab loads too
+            xdotool('windowactivate', '--sync', self.game.window())
+            xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game's tab in front
+        self.anchor = pb.wait_until_drawn(self.game, args.checker, workdir, 'regular')
+        self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed)))
+
+    def shot(self, name):
+        if os.environ.get('QUILLRUSH_E2E_SHOTS'):
+            subprocess.run(['import', '-window', 'root', os.path.join(os.environ['QUILLRUSH_E2E_SHOTS'],
+                                                                      f'{name}.png')], timeout=20)
+
+    def start_autoplay(self):
+        sst.press_scan_solve(self.app, button_id=1034)
+        self.app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
+
+
+def run_interrupt(args, workdir):
+    from contextlib import ExitStack
+    interrupt = INTERRUPTS[args.case]()
+    with ExitStack() as stack:
+        scene = Scene(args, workdir, stack, speed=3, tabs=isinstance(interrupt, SwitchTab))
+        scene.start_autoplay()
+        expect(scene.log.wait_for('word', timeout=30) is not None, 'no word played before the interruption')
+        interrupt.prepare(scene)
+        # Mid-word: right after a word's first tile.
+        expect(scene.log.wait_for('tile', timeout=20) is not None, 'no tile clicked')
+        interrupt.do(scene)
+        since = len(scene.app.seen)
+        scene.app.wait_for(lambda line: line == f'status {interrupt.status}', f'"{interrupt.status}"', timeout=15)
+        time.sleep(3)  # several more ticks
+        drain(scene.app)
+        clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
+                  if e.get('event') == 'click']
+        expect(clicks == [], f'the page under the board got clicks: {clicks}')
+        expect(presses(scene.app, since) == [], f'Quillrush got clicks: {presses(scene.app, since)}')
+        expect(scene.app.process.poll() is None, 'Quillrush ended')
+
+        interrupt.undo(scene)
+        found = words_after(scene.log, 20)
+        check_clean_words(found, args.case)
+        clicks = [e for e in drain_queue(scene.witness_log) if e.get('event') == 'click']
+        expect(clicks == [], f'the page under the board got clicks: {clicks}')
+        expect(presses(scene.app, since) == [], f'Quillrush got clicks: {presses(scene.app, since)}')
+        print('words after:', *found, sep='\n  ')
+
+
+def drain_queue(log):
+    """Events that came in and were not read yet."""
+    while True:
+        event = log.next(timeout=0)
+        if event is None:
+            return
+        yield event
+
+
+def run_zoom(args, workdir):
+    """The page zoomed to 110 % during auto-play: valid words again within 10 seconds."""
+    from contextlib import ExitStack
+    with ExitStack() as stack:
+        scene = Scene(args, workdir, stack, speed=1)
+        normal = scene.anchor
+        scene.start_autoplay()
+        expect(scene.log.wait_for('word', timeout=30) is not None, 'no word before the zoom')
+        # In front long enough for the new window's own chord: the zoom below needs one more.
+        xdotool('windowactivate', '--sync', scene.game.window())
+        time.sleep(4.5)
+        xdotool('key', '--clearmodifiers', 'ctrl+equal')
+        zoomed_at = time.monotonic()
+        since = len(scene.app.seen)
+        resumed, leftover_seen = None, False
+        for _ in pb.deadline_loop(15, 0):
+            event = scene.log.wait_for('word', timeout=0.5)
+            if event is None:
+                continue
+            # A word already on its way when the keys went out may meet the
+            # new zoom before the browser has painted it, where no check can
+            # see it; from a second on, every word must be whole.
+            if time.monotonic() - zoomed_at > 1.0:
+                if not leftover_seen and len(event['tiles']) < 3 and event['word'].lower() not in WORDS:
+                    leftover_seen = True  # the chain of the word cut off by the zoom, cleared
+                    continue
+                expect(event['word'].lower() in WORDS, f'a wrong word after the zoom: {event}')
+                resumed = time.monotonic() - zoomed_at
+                break
+        drain(scene.app)
+        expect(resumed is not None and resumed <= 10,
+               f'auto-play did not resume within 10 s ({resumed}); trace: {scene.app.seen[since:]}')
+        drain(scene.app)
+        reasons = ('earching for game area', 'Letters on the board cannot be read', 'Game area moved')
+        expect(any(line.startswith('status ') and any(r in line for r in reasons) for line in scene.app.seen[since:]),
+               f'the lost game area was not reported: {scene.app.seen[since:]}')
+        expect(pb.wait_until_drawn(scene.game, args.checker, workdir, 'regular') == normal,
+               'the page is not back at the normal zoom')
+        clicks = [e for e in drain_queue(scene.witness_log) if e.get('event') == 'click']
+        expect(clicks == [], f'the page under the board got clicks: {clicks}')
+        print(f'resumed {resumed:.1f} s after the zoom')
+
+
+def dictionary_words(path):
+    with open(path, 'rb') as f:
+        return {w.lower() for w in re.split(r'[^0-9A-Za-z\x80-\xff]+', f.read().decode('latin-1')) if w}
+
+
+def run_rounds(args, workdir):
+    """Three rounds at speed 1 with Play Again: every word the board logs is a
+    dictionary word spelled on the board shown at that moment."""
+    dict_path = next(p for p in ('/usr/share/dict/american-english-large', '/usr/share/dict/american-english-insane',
+                                 '/usr/share/dict/words') if os.path.exists(p))
+    known = dictionary_words(dict_path)
+    with pb.LogServer() as log:
+        query = {'layout': 'regular', 'seconds': 6, 'seed': 3, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=BOARD_RECT[2:], position=BOARD_RECT[:2]) as browser, \
+                sst.Quillrush(args.program, workdir, dictionary=dict_path, settings=settings(1, True)) as app:
+            first = log.wait_for('round', timeout=30)
+            expect(first is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            sst.press_scan_solve(app, button_id=1034)
+            letters, rounds, words, per_round = first['letters'], 1, [], {1: 0}
+            for _ in pb.deadline_loop(90, 0):
+                event = log.next(timeout=0.5)
+                if event is None:
+                    continue
+                if event.get('event') == 'round':
+                    letters, rounds = event['letters'], rounds + 1
+                    per_round[rounds] = 0
+                    if rounds > 3:
+                        break
+                elif event.get('event') == 'word':
+                    spelled = ''.join(letters[t] for t in event['tiles'])
+                    expect(spelled == event['word'], f'{event} on the board {letters}')
+                    if event['word'].lower() not in known:
+                        drain(app)
+                        print('events:', *log.received[-12:], 'trace:', *app.seen[-30:], sep='\n  ')
+                    expect(event['word'].lower() in known, f'round {rounds}: {event["word"]} is no word ({letters})')
+                    words.append((rounds, event['word']))
+                    per_round[rounds] += 1
+            expect(rounds > 3, f'only {rounds} rounds began: {log.received[-5:]}')
+            expect(all(per_round[r] > 0 for r in (1, 2)), f'words per round: {per_round}')
+            print('words:', *words, sep='\n  ')
+
+
+CASES = dict({name: run_interrupt for name in INTERRUPTS}, zoom=run_zoom, rounds=run_rounds)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--checker', required=True)
+    parser.add_argument('--case', choices=sorted(CASES), required=True)
+    args = parser.parse_args()
+    if not os.environ.get('DISPLAY'):
+        print('skipped: no DISPLAY (run through tests/e2e/run-e2e.sh)')
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix='quillrush-e2e-') as workdir:
+        try:
+            CASES[args.case](args, workdir)
+        except (Failed, pb.BoardError) as error:
+            print(f'FAILED: {error}')
+            return 1
+    print('passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
