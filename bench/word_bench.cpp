@@ -166,12 +166,20 @@ void BM_Load(benchmark::State& state, const std::string& (*path)()) {
     double fast = 0;
     double base = 0;
     for (auto _ : state) {
-        fast = MedianMicros(7, [&] {
-            const DictionaryReadResult read = ReadDictionaryFile(path(), WordClass::LettersAndDigits);
-            words = read.store.Count();
-            bytes = read.store.MemoryBytes();
-        });
-        base = MedianMicros(3, [&] { benchmark::DoNotOptimize(baseline::LoadAndSort(path()).size()); });
+        // Taken in turns, so that a busy spell of the machine hits both alike.
+        std::vector<double> fastTimes;
+        std::vector<double> baseTimes;
+        for (int round = 0; round < 5; ++round) {
+            baseTimes.push_back(MedianMicros(1, [&] { benchmark::DoNotOptimize(baseline::LoadAndSort(path()).size()); }));
+            for (int again = 0; again < 2; ++again)
+                fastTimes.push_back(MedianMicros(1, [&] {
+                    const DictionaryReadResult read = ReadDictionaryFile(path(), WordClass::LettersAndDigits);
+                    words = read.store.Count();
+                    bytes = read.store.MemoryBytes();
+                }));
+        }
+        fast = Median(fastTimes);
+        base = Median(baseTimes);
     }
     Report(state, "ms", fast, base);
     state.counters["words"] = static_cast<double>(words);

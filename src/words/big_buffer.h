@@ -65,6 +65,17 @@ struct BigAllocator {
         return static_cast<T*>(p);
     }
     void deallocate(T* p, std::size_t n) noexcept { big_memory::Free(p, n * sizeof(T)); }
+    // The memory is zeroed already: a vector grown without a value leaves it
+    // as it is instead of writing every element (and faulting in every page)
+    // before it is filled.
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <typename U>
     bool operator==(const BigAllocator<U>&) const noexcept {
         return true;

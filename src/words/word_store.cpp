@@ -113,14 +113,20 @@ bool SortRange(SortItem* first, SortItem* last, const ItemLess& less, const std:
 bool SortItems(Items& items, const ItemLess& less, const std::atomic<int>* stop) {
     constexpr std::size_t kGroups = std::size_t{1} << 16;
     const auto group = [](const SortItem& item) { return static_cast<std::size_t>(item.key >> 48); };
+    const std::size_t n = items.size();
     std::vector<std::uint32_t> start(kGroups + 1, 0);
-    for (const SortItem& item : items) ++start[group(item) + 1];
+    for (std::size_t i = 0; i < n; ++i) {
+        if ((i & (kIndexPerCheck - 1)) == 0 && Stopped(stop)) return false;
+        ++start[group(items[i]) + 1];
+    }
     for (std::size_t g = 0; g < kGroups; ++g) start[g + 1] += start[g];
-    if (Stopped(stop)) return false;
-    Items sorted(items.size());
+    Items sorted(n);
     {
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (const SortItem& item : items) sorted[next[group(item)]++] = item;
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((i & (kIndexPerCheck - 1)) == 0 && Stopped(stop)) return false;
+            sorted[next[group(items[i])]++] = items[i];
+        }
     }
     items = Items();
     std::size_t sinceCheck = 0;
