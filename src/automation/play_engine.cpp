@@ -433,6 +433,7 @@ void PlayEngine::OnAutoPlayTick() {
         ShowStatus(rowLayout ? kBonusRound : kLettersUnreadable);
     }
     if (unreadable) {
+        if (!rowLayout) locator_.BoardUnreadable();
         StartTimer(kAutoPlayTimer, IdleTickPeriod());
         return;
     }

@@ -166,6 +166,12 @@ void GameLocator::MarkLoss() {
     BeginZoomWait();
 }
 
+void GameLocator::BoardUnreadable() {
+    if (unreadableAt_ == area_.anchor) return;
+    unreadableAt_ = area_.anchor;
+    MarkLoss();
+}
+
 bool GameLocator::MinimizedGameWindowExists() {
     for (TitleQuery query : GameWindowQueries()) {
         query.skipMinimized = false;

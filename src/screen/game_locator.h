@@ -52,6 +52,11 @@ public:
     // injected click was refused, so the game may have moved).
     void ForgetAnchor() { area_.located = false; }
 
+    // A three-row board at the located anchor shows no letters this program
+    // reads: perhaps a zoom the marker check could not see (a zoom within a
+    // second of the chord). Counts as losing the area once per anchor place.
+    void BoardUnreadable();
+
     // The layout labels near the current anchor, searched now.
     bool EasyLabelVisible();
     bool RowLabelVisible();
@@ -72,6 +77,7 @@ private:
     std::optional<std::uint32_t> zoomResetTick_;  // when the chord went to the current window
     std::optional<std::uint32_t> foregroundSince_; // first call of the current run that saw the window in front
     bool hadArea_ = false;                         // the anchor was found since the last loss
+    std::optional<platform::Point> unreadableAt_;  // the anchor place an unreadable board was reported at
 };
 
 }  // namespace quillrush

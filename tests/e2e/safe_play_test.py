@@ -196,7 +196,14 @@ class Scene:
 
     def start_autoplay(self):
         sst.press_scan_solve(self.app, button_id=1034)
-        self.app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
+        try:
+            self.app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press', timeout=8)
+        except Failed:
+            # On a loaded machine the click can come before the moved window
+            # takes pointer events; it never reached Quillrush (no "press"), so once more.
+            expect(not presses(self.app, 0), 'Quillrush saw the press but did not start')
+            sst.click_button(self.app, 1034)
+            self.app.wait_for(lambda line: line == 'autoplay on', 'the second Autoplay press')
 
 
 def run_interrupt(args, workdir):
