@@ -161,7 +161,7 @@ void ScanBoardOf(benchmark::State& state, const char* name, const char* expected
     NewLetterFlags play;
     BoardScanner scanner(locator, play, {});
     const ScanOutcome first = ScanForSolve(scanner);
-    if (first == ScanOutcome::NotLocated || first == ScanOutcome::ScanFailed) {
+    if (first == ScanOutcome::NotLocated || first == ScanOutcome::ScanFailed || first == ScanOutcome::Blocked) {
         state.SkipWithError("the game was not located");
         return;
     }

@@ -280,7 +280,12 @@ bool PlayEngine::StartWord(int column) {
     // word (a bonus-round letter beyond the plan's places falls back to tile 0).
     if (!PlanComplete()) return hintTimer(false);
     // Tiles left chained by an interrupted word go first, or the game would
-    // take them as the start of this word.
+    // take them as the start of this word. After a loss of the game area the
+    // last word may have met the page half-way through its change: clear too.
+    if (locator_.losses() != lossesSeen_) {
+        lossesSeen_ = locator_.losses();
+        partialChain_ = true;
+    }
     if (partialChain_) {
         if (!Click(locator_.area().submitPoint, kTimerClickDelayMs)) return hintTimer(false);
         partialChain_ = false;
@@ -433,6 +438,7 @@ void PlayEngine::OnAutoPlayTick() {
         ShowStatus(rowLayout ? kBonusRound : kLettersUnreadable);
     }
     if (unreadable) {
+        if (!rowLayout) locator_.BoardUnreadable();
         StartTimer(kAutoPlayTimer, IdleTickPeriod());
         return;
     }

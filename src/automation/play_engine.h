@@ -126,6 +126,7 @@ private:
     // still holds them chained. The next word submits that chain first (the
     // game refuses it unless it is a word) so it does not inherit them.
     bool partialChain_ = false;
+    std::uint32_t lossesSeen_ = 0;  // the locator's losses when the last word started
 };
 
 }  // namespace quillrush

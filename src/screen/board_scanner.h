@@ -71,7 +71,7 @@ private:
 
 inline constexpr const char* kFailedToDetectLetters = "Failed to detect letters";
 // A three-row board with a tile that shows no letter this program knows.
-inline constexpr const char* kLettersUnreadable = "Letters on the board cannot be read";
+inline constexpr const char* kLettersUnreadable = "Board letters cannot be read";
 
 enum class ScanOutcome {
     NotLocated,  // the locator put its reason on the status line

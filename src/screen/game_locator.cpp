@@ -161,8 +161,15 @@ void GameLocator::MarkLoss() {
     // The chord itself moves the page while it redraws: that is no new loss.
     if (!hadArea_ || (zoomResetTick_ && desktop_.TickCount() - *zoomResetTick_ < kZoomSettleMs)) return;
     // The game area was lost in a window that stays: one more chord chance.
+    ++losses_;
     hadArea_ = false;
     BeginZoomWait();
+}
+
+void GameLocator::BoardUnreadable() {
+    if (unreadableAt_ == area_.anchor) return;
+    unreadableAt_ = area_.anchor;
+    MarkLoss();
 }
 
 bool GameLocator::MinimizedGameWindowExists() {

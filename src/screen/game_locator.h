@@ -52,6 +52,16 @@ public:
     // injected click was refused, so the game may have moved).
     void ForgetAnchor() { area_.located = false; }
 
+    // A three-row board at the located anchor shows no letters this program
+    // reads: perhaps a zoom the marker check could not see (a zoom within a
+    // second of the chord). Counts as losing the area once per anchor place.
+    void BoardUnreadable();
+
+    // How many times the game area was lost in its window so far. The page
+    // may have taken input at its new zoom or scroll before painting it, so
+    // a chain of tiles may be left in the game even where no click was refused.
+    std::uint32_t losses() const { return losses_; }
+
     // The layout labels near the current anchor, searched now.
     bool EasyLabelVisible();
     bool RowLabelVisible();
@@ -72,6 +82,8 @@ private:
     std::optional<std::uint32_t> zoomResetTick_;  // when the chord went to the current window
     std::optional<std::uint32_t> foregroundSince_; // first call of the current run that saw the window in front
     bool hadArea_ = false;                         // the anchor was found since the last loss
+    std::uint32_t losses_ = 0;
+    std::optional<platform::Point> unreadableAt_;  // the anchor place an unreadable board was reported at
 };
 
 }  // namespace quillrush

@@ -34,8 +34,8 @@ enum class GuardVerdict {
 inline constexpr const char* kGameWindowMinimized = "Game window is minimised";
 inline constexpr const char* kGameWindowHidden = "Game window is hidden";
 inline constexpr const char* kGameBoardOffScreen = "Game board is off screen";
-inline constexpr const char* kGameBoardCovered = "Game board is covered by a window";
-inline constexpr const char* kGameAreaMoved = "Game area moved: searching again";
+inline constexpr const char* kGameBoardCovered = "Game board is covered";
+inline constexpr const char* kGameAreaMoved = "Game moved: searching again";
 
 // The status text for a verdict other than Clear (empty for Clear and for
 // the key-only verdicts, which wait silently for a later chance).

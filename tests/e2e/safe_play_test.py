@@ -135,7 +135,7 @@ class SwitchTab(Interrupt):
 
 class RaiseOther(Interrupt):
     def __init__(self):
-        super().__init__('Game board is covered by a window')
+        super().__init__('Game board is covered')
 
     def do(self, scene):
         xdotool('windowraise', scene.witness.window())
@@ -146,7 +146,7 @@ class RaiseOther(Interrupt):
 
 class DragQuillrush(Interrupt):
     def __init__(self):
-        super().__init__('Game board is covered by a window')
+        super().__init__('Game board is covered')
 
     def do(self, scene):
         # Quillrush's top-left corner just above and left of tile 0: its
@@ -196,7 +196,14 @@ class Scene:
 
     def start_autoplay(self):
         sst.press_scan_solve(self.app, button_id=1034)
-        self.app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
+        try:
+            self.app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press', timeout=8)
+        except Failed:
+            # On a loaded machine the click can come before the moved window
+            # takes pointer events; it never reached Quillrush (no "press"), so once more.
+            expect(not presses(self.app, 0), 'Quillrush saw the press but did not start')
+            sst.click_button(self.app, 1034)
+            self.app.wait_for(lambda line: line == 'autoplay on', 'the second Autoplay press')
 
 
 def run_interrupt(args, workdir):
@@ -212,6 +219,7 @@ def run_interrupt(args, workdir):
         interrupt.do(scene)
         since = len(scene.app.seen)
         scene.app.wait_for(lambda line: line == f'status {interrupt.status}', f'"{interrupt.status}"', timeout=15)
+        scene.shot(f'{args.case}-status')
         time.sleep(3)  # several more ticks
         drain(scene.app)
         clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
@@ -271,7 +279,7 @@ def run_zoom(args, workdir):
         expect(resumed is not None and resumed <= 10,
                f'auto-play did not resume within 10 s ({resumed}); trace: {scene.app.seen[since:]}')
         drain(scene.app)
-        reasons = ('earching for game area', 'Letters on the board cannot be read', 'Game area moved')
+        reasons = ('earching for game area', 'Board letters cannot be read', 'Game moved')
         expect(any(line.startswith('status ') and any(r in line for r in reasons) for line in scene.app.seen[since:]),
                f'the lost game area was not reported: {scene.app.seen[since:]}')
         expect(pb.wait_until_drawn(scene.game, args.checker, workdir, 'regular') == normal,

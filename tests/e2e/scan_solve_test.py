@@ -32,7 +32,7 @@ LETTERS = 'CATSDOGBIR'
 DICTIONARY = ['cat', 'cats', 'dog', 'tog', 'zebra']
 FOUND = 3
 BONUS_ROUND = 'BONUS ROUND'
-UNREADABLE = 'Letters on the board cannot be read'
+UNREADABLE = 'Board letters cannot be read'
 
 
 class Failed(Exception):

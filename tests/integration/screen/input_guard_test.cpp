@@ -119,7 +119,7 @@ TEST(GuardTexts, EveryRefusalOfAClickHasAShortText) {
     for (const GuardVerdict v : {GuardVerdict::WindowGone, GuardVerdict::Minimized, GuardVerdict::Hidden,
                                  GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::GameGone}) {
         EXPECT_FALSE(GuardText(v).empty());
-        EXPECT_LE(GuardText(v).size(), 40u) << GuardText(v);
+        EXPECT_LE(GuardText(v).size(), 28u) << GuardText(v);
     }
     EXPECT_TRUE(GuardText(GuardVerdict::Clear).empty());
 }

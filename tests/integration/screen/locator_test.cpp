@@ -418,6 +418,29 @@ TEST_F(Locator, AMarkerFoundElsewhereByAFreshSearchIsALossToo) {
     EXPECT_FALSE(locator_.area().zoomResetPending);
 }
 
+TEST_F(Locator, AnUnreadableBoardAtTheAnchorEarnsOneChordPerPlace) {
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);
+    locator_.BoardUnreadable();
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 8u);
+    // Still unreadable at the same place: no more keys.
+    for (int i = 0; i < 5; ++i) {
+        fake_.AdvanceClock(2000);
+        ASSERT_TRUE(locator_.LocateGameArea());
+        locator_.BoardUnreadable();
+    }
+    EXPECT_EQ(fake_.Events().size(), 8u);
+}
+
 TEST_F(Locator, TheSameWindowFoundAgainAfterNotFoundIsNotNew) {
     const WindowId game = AddGame();
     fake_.SetForeground(game);
