@@ -146,6 +146,7 @@ PlayEngine::ScanResult PlayEngine::Scan() {
     // A three-row board that cannot be read is not a bonus round: say so
     // instead of keeping quiet over the old letters.
     if (scanner_.lettersUnreadable() && !rowLayout) ShowStatus(kLettersUnreadable);
+    if (!scanner_.lettersUnreadable()) locator_.BoardRead();
     if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
     return done(scanner_.lettersUnreadable() ? ScanResult::Unreadable : ScanResult::Read);
 }

@@ -157,19 +157,21 @@ void GameLocator::ResetZoomIfDue() {
     zoomResetTick_ = now;
 }
 
-void GameLocator::MarkLoss() {
+bool GameLocator::MarkLoss() {
     // The chord itself moves the page while it redraws: that is no new loss.
-    if (!hadArea_ || (zoomResetTick_ && desktop_.TickCount() - *zoomResetTick_ < kZoomSettleMs)) return;
+    if (!hadArea_ || (zoomResetTick_ && desktop_.TickCount() - *zoomResetTick_ < kZoomSettleMs)) return false;
     // The game area was lost in a window that stays: one more chord chance.
     ++losses_;
     hadArea_ = false;
     BeginZoomWait();
+    return true;
 }
 
 void GameLocator::BoardUnreadable() {
     if (unreadableAt_ == area_.anchor) return;
-    unreadableAt_ = area_.anchor;
-    MarkLoss();
+    // Remembered only once it counted: a board still unreadable after the
+    // page settled from the chord (the player zoomed meanwhile) must count.
+    if (MarkLoss()) unreadableAt_ = area_.anchor;
 }
 
 bool GameLocator::MinimizedGameWindowExists() {

@@ -56,6 +56,8 @@ public:
     // reads: perhaps a zoom the marker check could not see (a zoom within a
     // second of the chord). Counts as losing the area once per anchor place.
     void BoardUnreadable();
+    // The board was read: a later unreadable board at the same place is news again.
+    void BoardRead() { unreadableAt_.reset(); }
 
     // How many times the game area was lost in its window so far. The page
     // may have taken input at its new zoom or scroll before painting it, so
@@ -74,7 +76,8 @@ private:
     platform::WindowId FindGameWindow();
     void ResetZoomIfDue();
     void BeginZoomWait();
-    void MarkLoss();
+    // True when it counted as a loss (not while the page settles after the chord).
+    bool MarkLoss();
     bool MinimizedGameWindowExists();
 
     platform::Desktop& desktop_;
