@@ -441,6 +441,33 @@ TEST_F(Locator, AnUnreadableBoardAtTheAnchorEarnsOneChordPerPlace) {
     EXPECT_EQ(fake_.Events().size(), 8u);
 }
 
+TEST_F(Locator, AnUnreadableBoardWhileTheChordSettlesCountsOnceItSettled) {
+    const WindowId game = AddGame();
+    fake_.SetForeground(game);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    ASSERT_EQ(fake_.Events().size(), 4u);  // the new window's own chord
+    // The player zooms while the page still settles from that chord.
+    fake_.AdvanceClock(500);
+    locator_.LocateGameArea();
+    locator_.BoardUnreadable();
+    EXPECT_FALSE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(1000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    locator_.BoardUnreadable();
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+    fake_.AdvanceClock(3000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    EXPECT_EQ(fake_.Events().size(), 8u);
+    // Read again, then unreadable at the same place: that is news again.
+    fake_.AdvanceClock(2000);
+    ASSERT_TRUE(locator_.LocateGameArea());
+    locator_.BoardRead();
+    locator_.BoardUnreadable();
+    EXPECT_TRUE(locator_.area().zoomResetPending);
+}
+
 TEST_F(Locator, TheSameWindowFoundAgainAfterNotFoundIsNotNew) {
     const WindowId game = AddGame();
     fake_.SetForeground(game);
