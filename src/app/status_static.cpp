@@ -34,6 +34,12 @@ void CMyStatusStatic::SetBackgroundBitmap(const QPixmap* background) {
 
 void CMyStatusStatic::SetText(const std::string& text) {
     text_ = text;
+    // A text cut to fit the log can still be read whole as a tooltip.
+    const QString whole = QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+    QFont smallest = font();
+    smallest.setPixelSize(kSmallestPixelSize);
+    const bool cut = QFontMetrics(smallest).horizontalAdvance(whole) > width() - 2 * kEndCap;
+    setToolTip(cut ? whole : QString());
     repaint();
 }
 

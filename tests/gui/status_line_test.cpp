@@ -90,6 +90,19 @@ TEST(StatusLine, TextStaysBetweenTheEndsOfTheLog) {
     }
 }
 
+TEST(StatusLine, ATextCutToFitCanBeReadWholeAsATooltip) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    CMyStatusStatic* line = dialog.StatusLine();
+    const std::string advice =
+        "Game window not found: under Wayland the game's browser must run through X11 for now "
+        "(Chromium: --ozone-platform=x11, Firefox: MOZ_ENABLE_WAYLAND=0)";
+    dialog.SetStatusText(advice);
+    EXPECT_EQ(line->toolTip().toStdString(), advice);
+    dialog.SetStatusText("Searching Completed");
+    EXPECT_TRUE(line->toolTip().isEmpty());
+}
+
 TEST(StatusLine, TextsFromAnotherThreadAreQueuedInOrderWithoutWaiting) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
