@@ -5,6 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/virtual_keys.h"
+#include "screen/game_locator.h"
 #include "screen/resources.h"
 #include "screen/template_catalogue.h"
 #include "screen/template_search.h"
@@ -44,7 +45,7 @@ GuardVerdict CheckWindow(Desktop& desktop, WindowId window, WindowPlace& place) 
     if (!desktop.IsVisible(window)) return GuardVerdict::Hidden;
     const std::optional<Point> origin = desktop.ClientOrigin(window);
     const std::optional<Rect> client = desktop.ClientRect(window);
-    if (!outer || !origin || !client) return GuardVerdict::WindowGone;
+    if (!origin || !client) return GuardVerdict::WindowGone;
     place.outer = *outer;
     place.client = Offset(*client, {origin->x - outer->left, origin->y - outer->top});
     return GuardVerdict::Clear;
@@ -90,7 +91,7 @@ bool AnchorInPlace(Desktop& desktop, const GameArea& area) {
 
 std::string_view GuardText(GuardVerdict verdict) {
     switch (verdict) {
-    case GuardVerdict::WindowGone: return "Game Window not found";
+    case GuardVerdict::WindowGone: return kGameWindowNotFound;
     case GuardVerdict::Minimized: return kGameWindowMinimized;
     case GuardVerdict::Hidden: return kGameWindowHidden;
     case GuardVerdict::OffScreen: return kGameBoardOffScreen;
