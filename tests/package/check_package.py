@@ -29,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'e2e'))
@@ -219,16 +220,19 @@ def check_run(root, user_name, workdir):
     # A second run reads them back: a changed speed survives its Options OK.
     with open(settings, 'w') as f:
         f.write(text.replace('PlaySpeed:=3', 'PlaySpeed:=7'))
+    # Dated an hour back, so that any later write shows in the time stamp.
+    an_hour_ago = time.time() - 3600
+    os.utime(settings, (an_hour_ago, an_hour_ago))
     copied_at = os.stat(dictionary).st_mtime_ns
     with InstalledQuillrush(program, user, env) as app:
         app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
-        before = os.stat(settings)
         options_ok(app)
-        # Every save replaces the file: a new inode tells that it was written.
+        # Not by inode: a save replaces the file once per key, and the file
+        # system may hand the old inode number out again.
         for _ in pb.deadline_loop(15, 0.2):
-            if os.stat(settings).st_ino != before.st_ino:
+            if os.stat(settings).st_mtime > an_hour_ago + 60:
                 break
-        expect(os.stat(settings).st_ino != before.st_ino, 'Options OK did not save in the second run')
+        expect(os.stat(settings).st_mtime > an_hour_ago + 60, 'Options OK did not save in the second run')
         with open(settings) as f:
             again = f.read()
         expect('PlaySpeed:=7' in again, f'settings after the second run: {again}')
