@@ -17,9 +17,9 @@ namespace platform::wayland {
 
 struct SwayOptions {
     std::string socketPath;  // empty: $SWAYSOCK
-    // Move the pointer out of a region before copying it (software cursors
-    // are drawn into copies). Off for tools that must leave the pointer alone
-    // and make no virtual pointer at all.
+    // Make the virtual pointer at once and move it out of a region before
+    // copying it (software cursors are drawn into copies). Off for tools
+    // that only read: they make no virtual pointer at all.
     bool movePointerOffCaptures = true;
 };
 

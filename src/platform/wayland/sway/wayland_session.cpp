@@ -23,6 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kPointerSettleMs = 150;
+
 std::uint32_t NowMs() {
     return static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
@@ -143,7 +145,12 @@ struct WaylandSession::Impl {
         if (pointer) return true;
         if (!pointerManager || Broken()) return false;
         pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
-        return pointer != nullptr;
+        if (!pointer || !Roundtrip()) return false;
+        // A seat that had no pointer before (a headless one) now announces
+        // one; programs bind it only then, and an event sent before that is
+        // lost to them. Give them a moment, once.
+        DispatchUntil([] { return false; }, kPointerSettleMs);
+        return !Broken();
     }
 
     bool EnsureKeyboard() {
@@ -358,6 +365,11 @@ bool WaylandSession::Capture(const std::string& outputName, int x, int y, int wi
     frame.format = s.buffer.format;
     frame.yInverted = (state.flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT) != 0;
     return true;
+}
+
+bool WaylandSession::PreparePointer() {
+    Impl& s = *impl_;
+    return s.problem.empty() && s.EnsurePointer();
 }
 
 bool WaylandSession::MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent) {
