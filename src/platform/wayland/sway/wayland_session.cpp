@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPointerSettleMs = 150;
+constexpr int kPointerEnterMs = 20;
 
 std::uint32_t NowMs() {
     return static_cast<std::uint32_t>(
@@ -375,9 +377,19 @@ bool WaylandSession::PreparePointer() {
 bool WaylandSession::MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent) {
     Impl& s = *impl_;
     if (!s.problem.empty() || !s.EnsurePointer()) return false;
-    zwlr_virtual_pointer_v1_motion_absolute(s.pointer, NowMs(), x, y, xExtent, yExtent);
-    zwlr_virtual_pointer_v1_frame(s.pointer);
-    return s.Flush();
+    // Two moves, the first a half pixel beside the target: Xwayland takes a
+    // pointer that enters one of its windows as being there only from the
+    // next motion on, and drops a button that comes before it. Each move is
+    // given to the compositor (round trip) and the program under the pointer
+    // a moment to take it.
+    for (const std::uint32_t atX : {x > 0 ? x - 1 : x + 1, x}) {
+        zwlr_virtual_pointer_v1_motion_absolute(s.pointer, NowMs(), atX, y, xExtent, yExtent);
+        zwlr_virtual_pointer_v1_frame(s.pointer);
+        if (!s.Roundtrip()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPointerEnterMs));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPointerEnterMs));
+    return true;
 }
 
 bool WaylandSession::PointerButton(std::uint32_t button, bool down) {
