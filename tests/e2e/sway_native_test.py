@@ -11,13 +11,14 @@ Run inside tests/e2e/run-wayland.sh sway. Exit status 0 passed, 1 failed,
 
 import argparse
 import os
+import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice_board as pb  # noqa: E402
 import scan_solve_test as sst  # noqa: E402
-from sway_native import SwayNativeBrowser  # noqa: E402
+from sway_native import SwayNativeBrowser, sway_views  # noqa: E402
 
 SKIP = 77
 
@@ -88,7 +89,54 @@ def run_autoplay(args, workdir):
             print('events:', *log.received, sep='\n  ')
 
 
-CASES = {'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay}
+def run_covered(args, workdir):
+    """Auto-play while another window (managed by sway, on Xwayland) lies
+    over the native board's tiles: Quillrush says so and clicks nothing until
+    it is gone, then plays on."""
+    with pb.LogServer() as log:
+        query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with native_browser(args, query) as browser, \
+                sst.Quillrush(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            sst.press_scan_solve(app, button_id=1034)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+            cover = subprocess.Popen(['xmessage', '-name', 'quillrush-cover', '-geometry', '400x300',
+                                      'covering the board'], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                view = None
+                for _ in pb.deadline_loop(10, 0.1):
+                    view = next((v for v in sway_views() if v.get('pid') == cover.pid), None)
+                    if view:
+                        break
+                expect(view is not None, 'the covering window did not appear')
+                # Over the tiles (board at 40, 30; tiles from about 300, 270 on screen).
+                subprocess.run(['swaymsg', f'[con_id={view["id"]}] move position 280 250'], check=True,
+                               capture_output=True, timeout=10)
+                app.wait_for(lambda line: line == 'status Game board is covered', 'the covered board reported')
+                # A word in flight when the cover came may still finish; after that, nothing.
+                while log.next(timeout=1.5) is not None:
+                    pass
+                covered_at = len(log.received)
+                app.wait_for(lambda line: line == 'status Game board is covered', 'a later covered tick', timeout=10)
+                while log.next(timeout=1) is not None:
+                    pass
+                expect(len(log.received) == covered_at, f'clicks through the cover: {log.received[covered_at:]}')
+            finally:
+                cover.terminate()
+                cover.wait(timeout=10)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word after the cover went')
+            sst.click_button(app, 1034)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            while log.next(timeout=0.5) is not None:
+                pass
+            check_clicks(log.received, app, own_presses=2)
+            print('events:', *log.received, sep='\n  ')
+
+
+CASES = {'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay,
+         'covered': run_covered}
 
 
 def main():
