@@ -54,7 +54,7 @@ public:
     std::uint32_t TickCount() override;
     void Sleep(int milliseconds) override;
 
-    // How often a capture buffer had to be made (they are kept and reused).
+    // How often capture memory had to be made (it is kept, and only grows).
     int CaptureBuffersMade() const;
 
 private:

@@ -47,20 +47,27 @@ struct Output {
     std::string connector;   // e.g. HEADLESS-1, from wl_output 4
 };
 
-// A shared-memory file mapped here and offered to the compositor as one buffer.
+// A shared-memory file mapped here and offered to the compositor as a pool,
+// with one buffer of the current copy's size in it. The file only grows;
+// a copy of another size makes a new buffer in the same pages (cheap), not
+// new pages (each first touch of a fresh mapping costs a page fault).
 struct ShmBuffer {
     int fd = -1;
     void* data = MAP_FAILED;
-    std::size_t size = 0;
+    std::size_t capacity = 0;
     wl_shm_pool* pool = nullptr;
     wl_buffer* buffer = nullptr;
     std::uint32_t format = 0;
     int width = 0, height = 0, stride = 0;
 
-    void Release() {
+    void DropBuffer() {
         if (buffer) wl_buffer_destroy(buffer);
+        buffer = nullptr;
+    }
+    void Release() {
+        DropBuffer();
         if (pool) wl_shm_pool_destroy(pool);
-        if (data != MAP_FAILED) munmap(data, size);
+        if (data != MAP_FAILED) munmap(data, capacity);
         if (fd >= 0) close(fd);
         *this = ShmBuffer{};
     }
@@ -172,28 +179,32 @@ struct WaylandSession::Impl {
         return Flush();
     }
 
+    // Pages made (the file grew) count as a buffer made.
     bool MakeBuffer(std::uint32_t format, int width, int height, int stride) {
-        buffer.Release();
         const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
-        buffer.fd = memfd_create("quillrush-capture", MFD_CLOEXEC);
-        if (buffer.fd < 0 || ftruncate(buffer.fd, static_cast<off_t>(size)) != 0) {
+        buffer.DropBuffer();
+        if (size > buffer.capacity) {
             buffer.Release();
-            return false;
+            buffer.fd = memfd_create("quillrush-capture", MFD_CLOEXEC);
+            if (buffer.fd < 0 || ftruncate(buffer.fd, static_cast<off_t>(size)) != 0) {
+                buffer.Release();
+                return false;
+            }
+            buffer.data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, buffer.fd, 0);
+            if (buffer.data == MAP_FAILED) {
+                buffer.Release();
+                return false;
+            }
+            buffer.capacity = size;
+            buffer.pool = wl_shm_create_pool(shm, buffer.fd, static_cast<std::int32_t>(size));
+            ++buffersMade;
         }
-        buffer.data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, buffer.fd, 0);
-        buffer.size = size;
-        if (buffer.data == MAP_FAILED) {
-            buffer.Release();
-            return false;
-        }
-        buffer.pool = wl_shm_create_pool(shm, buffer.fd, static_cast<std::int32_t>(size));
         buffer.buffer = wl_shm_pool_create_buffer(buffer.pool, 0, width, height, stride, format);
         buffer.format = format;
         buffer.width = width;
         buffer.height = height;
         buffer.stride = stride;
-        ++buffersMade;
-        return true;
+        return buffer.buffer != nullptr;
     }
 
     ~Impl() {

@@ -51,7 +51,7 @@ public:
     // Linux input key codes (KEY_*), with the modifier state that follows.
     bool Key(std::uint32_t key, bool down, std::uint32_t depressedModifiers);
 
-    // How often a capture buffer had to be made (they are kept and reused).
+    // How often capture memory had to be made (it is kept, and only grows).
     int BuffersMade() const;
 
     struct Impl;  // public only for the protocol callbacks
