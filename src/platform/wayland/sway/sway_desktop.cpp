@@ -117,7 +117,7 @@ SwayDesktop::SwayDesktop(SwayOptions options) {
     }
     impl_ = std::make_unique<Impl>(std::move(options.socketPath));
     impl_->parkPointer = options.movePointerOffCaptures;
-    if (options.movePointerOffCaptures && impl_->session.Problem().empty()) impl_->session.PreparePointer();
+    if (options.movePointerOffCaptures && impl_->session.Problem().empty()) impl_->session.PrepareInput();
 }
 
 SwayDesktop::~SwayDesktop() {

@@ -176,7 +176,11 @@ struct WaylandSession::Impl {
         // The request carries a duplicate of the descriptor.
         zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(size));
         close(fd);
-        return Flush();
+        // As with the pointer: a seat that had no keyboard announces one, and
+        // programs take keys only once they have bound it.
+        if (!Roundtrip()) return false;
+        DispatchUntil([] { return false; }, kPointerSettleMs);
+        return !Broken();
     }
 
     // Pages made (the file grew) count as a buffer made.
@@ -380,9 +384,12 @@ bool WaylandSession::Capture(const std::string& outputName, int x, int y, int wi
     return true;
 }
 
-bool WaylandSession::PreparePointer() {
+bool WaylandSession::PrepareInput() {
     Impl& s = *impl_;
-    return s.problem.empty() && s.EnsurePointer();
+    if (!s.problem.empty() || !s.EnsurePointer()) return false;
+    // Without the keyboard protocol only the zoom chord is lost.
+    if (s.keyboardManager) s.EnsureKeyboard();
+    return true;
 }
 
 bool WaylandSession::MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent) {

@@ -40,9 +40,10 @@ public:
     bool Capture(const std::string& output, int x, int y, int width, int height, CapturedFrame& frame,
                  int timeoutMs = 1000);
 
-    // Makes the virtual pointer now rather than at the first move (it is
-    // made once either way): programs need a moment to see a new pointer.
-    bool PreparePointer();
+    // Makes the virtual pointer and keyboard now rather than at their first
+    // use (each is made once either way): programs need a moment to take a
+    // new device, and events sent before that are lost.
+    bool PrepareInput();
     // The pointer to (x, y) of an extent-wide, extent-high absolute frame
     // (the whole layout).
     bool MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent);
