@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """End to end under sway with a Chromium that runs natively on Wayland:
 Quillrush (on its sway backend) reads the board through sway's screen copies
-and plays it through its virtual pointer.
+and plays it through its virtual pointer; and the zoom-reset chord through
+its virtual keyboard, to a browser on Xwayland.
 
     sway_native_test.py --program PATH --checker PATH --shot PATH --case NAME   (NAME: see CASES)
 
@@ -135,7 +136,34 @@ def run_covered(args, workdir):
             print('events:', *log.received, sep='\n  ')
 
 
-CASES = {'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay,
+def run_zoom(args, workdir):
+    """The page zoomed to 110 % in a browser on Xwayland (a native --app
+    window's app id names no browser): once the browser has the focus,
+    Quillrush's virtual keyboard sends Ctrl+0 and the board reads again."""
+    query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}
+    with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser:
+        normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        window = browser.window()
+        subprocess.run(['swaymsg', f'[id={window}] focus'], check=True, capture_output=True, timeout=10)
+        subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+equal'], check=True, capture_output=True,
+                       timeout=10)
+        zoomed = normal
+        for _ in pb.deadline_loop(10, 0.3):
+            zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            if zoomed != normal:
+                break
+        expect(zoomed != normal, f'the page did not zoom (marker still at {normal})')
+        with sst.Quillrush(args.program, workdir, always_hint=True) as app:
+            pb.move_window(app.window(), 1300, 40)
+            app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+            subprocess.run(['swaymsg', f'[id={window}] focus'], check=True, capture_output=True, timeout=10)
+            app.wait_for(lambda line: line == 'tiles ' + '|'.join(sst.LETTERS), 'the board after Ctrl+0', timeout=30)
+            now = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            expect(now == normal, f'the page is not at the normal zoom: marker at {now}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'zoom': run_zoom, 'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay,
          'covered': run_covered}
 
 
