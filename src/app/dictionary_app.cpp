@@ -1,12 +1,38 @@
 #include "app/dictionary_app.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "app/dictionary_dlg.h"
 #include "app/dictionary_dlg_play.h"
+#include "platform/wayland/backend_choice.h"
 #if QUILLRUSH_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
+#if QUILLRUSH_HAVE_SWAY
+#include "platform/wayland/sway/sway_desktop.h"
+#endif
 
 namespace quillrush {
+namespace {
+
+// The desktop this session offers, chosen once. The portal kind plays
+// through X11 (Xwayland) until its backend is wired in.
+std::unique_ptr<platform::Desktop> MakeDesktop() {
+    const platform::wayland::DesktopChoice choice =
+        platform::wayland::ChooseDesktop(platform::wayland::DesktopFactsFromEnvironment());
+    if (!choice.note.empty()) std::fprintf(stderr, "quillrush: %s\n", choice.note.c_str());
+#if QUILLRUSH_HAVE_SWAY
+    if (choice.kind == platform::wayland::DesktopKind::Sway) return std::make_unique<platform::wayland::SwayDesktop>();
+#endif
+#if QUILLRUSH_HAVE_X11
+    return std::make_unique<platform::x11::X11Desktop>();
+#else
+    return nullptr;
+#endif
+}
+
+}  // namespace
 
 CDictionaryApp::CDictionaryApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quillrush"));
@@ -20,16 +46,12 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
     CDictionaryDlg dialog(std::move(environment));
     connect(&dialog, &QDialog::finished, this, &QCoreApplication::quit);
     dialog.OnInitDialog();
-#if QUILLRUSH_HAVE_X11
-    // Declared after the dialog so that it goes first: it stops the play
-    // timers and lets go of the dialog's hooks.
-    platform::x11::X11Desktop desktop;
-    PlayWiring play(dialog, desktop);
-#endif
+    // Declared after the dialog so that they go first: the wiring stops the
+    // play timers and lets go of the dialog's hooks.
+    const std::unique_ptr<platform::Desktop> desktop = MakeDesktop();
+    std::unique_ptr<PlayWiring> play = desktop ? std::make_unique<PlayWiring>(dialog, *desktop) : nullptr;
     dialog.show();
-#if QUILLRUSH_HAVE_X11
-    play.AnnounceButtons();
-#endif
+    if (play) play->AnnounceButtons();
     exec();
     return 0;
 }

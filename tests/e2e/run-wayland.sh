@@ -120,6 +120,14 @@ fail() {
   exit 1
 }
 
+# Native Wayland windows float as well, at the size they ask for, so a
+# native browser can be placed like an X one.
+sway_native_config() {
+  cat >>"$1" <<'EOF'
+for_window [app_id=".*"] floating enable
+EOF
+}
+
 first_socket() { ls "$1" 2>/dev/null | grep -E "$2" | head -n 1; }
 
 case "$compositor" in
@@ -134,6 +142,7 @@ default_floating_border none
 focus_follows_mouse no
 for_window [class=".*"] floating enable
 EOF
+    sway_native_config "$logdir/sway.conf"
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
       sway -c "$logdir/sway.conf" >"$logdir/compositor.log" 2>&1 &
     compositor_pid=$!

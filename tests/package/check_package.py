@@ -81,7 +81,8 @@ def check_contents(deb):
            f'control fields: {fields}')
     depends = {re.split(r'[ (]', part.strip())[0] for part in fields['Depends'].split(',')}
     # Computed from the binaries by dpkg-shlibdeps, plus the window's font.
-    for package in ('libc6', 'libqt6widgets6', 'libqt6gui6', 'libx11-6', 'libxtst6', 'libxext6', 'fonts-liberation2'):
+    for package in ('libc6', 'libqt6widgets6', 'libqt6gui6', 'libx11-6', 'libxtst6', 'libxext6', 'libwayland-client0',
+                    'fonts-liberation2'):
         expect(package in depends, f'Depends lacks {package}: {fields["Depends"]}')
     expect('wamerican' in fields['Recommends'], f'Recommends: {fields["Recommends"]}')
     print('contents and control fields: ok;', len(files), 'files; Depends:', fields['Depends'])

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""End to end under sway with a Chromium that runs natively on Wayland:
+Quillrush (on its sway backend) reads the board through sway's screen copies
+and plays it through its virtual pointer; and the zoom-reset chord through
+its virtual keyboard, to a browser on Xwayland.
+
+    sway_native_test.py --program PATH --checker PATH --shot PATH --case NAME   (NAME: see CASES)
+
+Run inside tests/e2e/run-wayland.sh sway. Exit status 0 passed, 1 failed,
+77 skipped (not in a sway session).
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice_board as pb  # noqa: E402
+import scan_solve_test as sst  # noqa: E402
+from sway_native import SwayNativeBrowser, sway_views  # noqa: E402
+
+SKIP = 77
+
+
+def expect(condition, message):
+    sst.expect(condition, message)
+
+
+def native_browser(args, query):
+    return SwayNativeBrowser(pb.board_url(query), args.shot, size=(1000, 750), position=(40, 30))
+
+
+def run_scan(args, workdir):
+    letters, layout, shown, found = sst.SCAN_CASES[args.case]
+    query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
+    with native_browser(args, query) as browser, sst.Quillrush(args.program, workdir, words=sst.SCAN_WORDS) as app:
+        pb.wait_until_drawn(browser, args.checker, workdir, layout)
+        before_press = sst.press_scan_solve(app)
+        tiles = app.wait_for(lambda line: line.startswith('tiles '), 'scan after the press')
+        expect(tiles == 'tiles ' + '|'.join(shown), f'Quillrush shows {tiles!r}, the board is {letters}')
+        counts = [line for line in app.seen[before_press:] if line.startswith('status ') and 'word(s) found' in line]
+        expect(counts == [f'status {found} word(s) found'], f'word counts after the press: {counts}')
+        print('trace:', *app.seen, sep='\n  ')
+
+
+def check_clicks(events, app, own_presses):
+    """Every tile click belongs to the word logged after it, every word is
+    valid, and Quillrush's own windows got no press but the test's own
+    (`own_presses` clicks on one button)."""
+    pending = []
+    for event in events:
+        if event.get('event') == 'tile':
+            pending.append(event['tile'])
+        elif event.get('event') == 'word':
+            expect(event.get('accepted'), f'an invalid word was played: {event}')
+            expect(pending == event['tiles'], f'clicks {pending} for the word {event}')
+            pending = []
+        elif event.get('event') != 'round':
+            raise sst.Failed(f'the board got {event}')
+    expect(pending == [], f'tile clicks without a word: {pending}')
+    presses = [line for line in app.seen if line.startswith('press ')]
+    expect(len(presses) == own_presses and len(set(presses)) <= 1, f'clicks reached Quillrush: {presses}')
+
+
+def run_autoplay(args, workdir):
+    """A short auto-play at speed 1: the dictionary's words in column order,
+    each traced on exactly its tiles and accepted; then Stop."""
+    expected = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
+    with pb.LogServer() as log:
+        query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with native_browser(args, query) as browser, \
+                sst.Quillrush(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            sst.press_scan_solve(app, button_id=1034)
+            words = []
+            for _ in range(len(expected) + 1):
+                event = log.wait_for('word', timeout=20)
+                expect(event is not None, f'only {len(words)} words logged: {words}')
+                words.append((event['word'], event['tiles']))
+            expect(words == expected + expected[:1], f'words logged: {words}')
+            sst.click_button(app, 1034)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            while log.next(timeout=0.5) is not None:
+                pass
+            # The Autoplay and the Stop press, both on the one button.
+            check_clicks(log.received, app, own_presses=2)
+            print('events:', *log.received, sep='\n  ')
+
+
+def run_covered(args, workdir):
+    """Auto-play while another window (managed by sway, on Xwayland) lies
+    over the native board's tiles: Quillrush says so and clicks nothing until
+    it is gone, then plays on."""
+    with pb.LogServer() as log:
+        query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with native_browser(args, query) as browser, \
+                sst.Quillrush(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            sst.press_scan_solve(app, button_id=1034)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+            cover = subprocess.Popen(['xmessage', '-name', 'quillrush-cover', '-geometry', '400x300',
+                                      'covering the board'], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                view = None
+                for _ in pb.deadline_loop(10, 0.1):
+                    view = next((v for v in sway_views() if v.get('pid') == cover.pid), None)
+                    if view:
+                        break
+                expect(view is not None, 'the covering window did not appear')
+                # Over the tiles (board at 40, 30; tiles from about 300, 270 on screen).
+                subprocess.run(['swaymsg', f'[con_id={view["id"]}] move position 280 250'], check=True,
+                               capture_output=True, timeout=10)
+                app.wait_for(lambda line: line == 'status Game board is covered', 'the covered board reported')
+                # A word in flight when the cover came may still finish; after that, nothing.
+                while log.next(timeout=1.5) is not None:
+                    pass
+                covered_at = len(log.received)
+                app.wait_for(lambda line: line == 'status Game board is covered', 'a later covered tick', timeout=10)
+                while log.next(timeout=1) is not None:
+                    pass
+                expect(len(log.received) == covered_at, f'clicks through the cover: {log.received[covered_at:]}')
+            finally:
+                cover.terminate()
+                cover.wait(timeout=10)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word after the cover went')
+            sst.click_button(app, 1034)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            while log.next(timeout=0.5) is not None:
+                pass
+            check_clicks(log.received, app, own_presses=2)
+            print('events:', *log.received, sep='\n  ')
+
+
+def run_zoom(args, workdir):
+    """The page zoomed to 110 % in a browser on Xwayland (a native --app
+    window's app id names no browser): once the browser has the focus,
+    Quillrush's virtual keyboard sends Ctrl+0 and the board reads again."""
+    query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}
+    with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser:
+        normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        window = browser.window()
+        subprocess.run(['swaymsg', f'[id={window}] focus'], check=True, capture_output=True, timeout=10)
+        subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+equal'], check=True, capture_output=True,
+                       timeout=10)
+        zoomed = normal
+        for _ in pb.deadline_loop(10, 0.3):
+            zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            if zoomed != normal:
+                break
+        expect(zoomed != normal, f'the page did not zoom (marker still at {normal})')
+        with sst.Quillrush(args.program, workdir, always_hint=True) as app:
+            pb.move_window(app.window(), 1300, 40)
+            app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+            subprocess.run(['swaymsg', f'[id={window}] focus'], check=True, capture_output=True, timeout=10)
+            app.wait_for(lambda line: line == 'tiles ' + '|'.join(sst.LETTERS), 'the board after Ctrl+0', timeout=30)
+            now = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            expect(now == normal, f'the page is not at the normal zoom: marker at {now}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'zoom': run_zoom, 'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay,
+         'covered': run_covered}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--checker', required=True)
+    parser.add_argument('--shot', required=True, help='e2e_sway_shot')
+    parser.add_argument('--case', choices=sorted(CASES), required=True)
+    args = parser.parse_args()
+    if not os.environ.get('SWAYSOCK') or not os.environ.get('DISPLAY'):
+        print('skipped: not in a sway session with Xwayland (run through tests/e2e/run-wayland.sh sway)')
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix='quillrush-e2e-') as workdir:
+        try:
+            CASES[args.case](args, workdir)
+        except (sst.Failed, pb.BoardError) as error:
+            print(f'FAILED: {error}')
+            return 1
+    print('passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
