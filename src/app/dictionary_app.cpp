@@ -5,6 +5,13 @@
 #if QUILLRUSH_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
+#if QUILLRUSH_HAVE_PORTAL
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/wayland/portal/portal_desktop.h"
+#include "platform/wayland/portal/restore_token.h"
+#endif
 
 namespace quillrush {
 
@@ -23,8 +30,18 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
 #if QUILLRUSH_HAVE_X11
     // Declared after the dialog so that it goes first: it stops the play
     // timers and lets go of the dialog's hooks.
-    platform::x11::X11Desktop desktop;
-    PlayWiring play(dialog, desktop);
+    platform::x11::X11Desktop x11Desktop;
+    platform::Desktop* desktop = &x11Desktop;
+#if QUILLRUSH_HAVE_PORTAL
+    // The desktop portal by request (QUILLRUSH_DESKTOP=portal), for native-Wayland browsers.
+    std::unique_ptr<platform::Desktop> portal;
+    if (const char* choice = std::getenv("QUILLRUSH_DESKTOP"); choice && std::strcmp(choice, "portal") == 0) {
+        portal = platform::wayland::MakePortalDesktop(
+            {platform::wayland::RestoreTokenPathFor(dialog.SettingsFilePath())});
+        desktop = portal.get();
+    }
+#endif
+    PlayWiring play(dialog, *desktop);
 #endif
     dialog.show();
 #if QUILLRUSH_HAVE_X11
