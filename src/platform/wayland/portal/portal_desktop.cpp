@@ -23,6 +23,10 @@ constexpr auto kInputGap = std::chrono::milliseconds(20);
 // After a refusal or a failure the portal is asked again only after this
 // long, so auto-play ticks cannot turn a "no" into a stream of dialogs.
 constexpr auto kAskAgainAfter = std::chrono::seconds(10);
+// The longest a new stream is given for its first frame.
+constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
+// The longest the first call waits for a remembered share to come back.
+constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
 
 bool Inside(const Rect& r, Point p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
 
@@ -189,7 +193,18 @@ private:
         const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
         if (source_ == Which::RemoteDesktop) return;  // the click session's stream serves
         if (pixels.state == SessionState::Idle) {
-            client_.Start(Which::ScreenCast, StoredToken());
+            std::optional<std::string> token = StoredToken();
+            const bool restoring = token.has_value();
+            client_.Start(Which::ScreenCast, std::move(token));
+            // A remembered share comes back without a dialog within a few
+            // tens of milliseconds: wait that long (bounded), so the press
+            // that started it already reads the board.
+            const auto until = Clock::now() + kRestoreWait;
+            while (restoring && Clock::now() < until) {
+                Refresh();
+                if (frameSize_ || Settled(client_.Snapshot(Which::ScreenCast).state)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
         } else if (Settled(pixels.state)) {
             if (!pixelsSettledAt_) pixelsSettledAt_ = Clock::now();
             if (Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
@@ -265,6 +280,12 @@ private:
         source_ = which;
         sourceGeneration_ = snapshot.generation;
         share_ = snapshot.share;
+        // The first frame follows within about 0.1 s, and later ones only
+        // when the screen changes: wait for it (bounded), so that the call
+        // that connected already sees the screen.
+        const auto until = Clock::now() + kFirstFrameWait;
+        while (frames_.FramesReceived() == 0 && !frames_.Failed() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
     void Disconnect() {

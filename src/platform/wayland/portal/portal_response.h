@@ -61,18 +61,15 @@ struct StartVerdict {
 // on seeing that. `wantInput` asks for a pointer among the granted devices.
 StartVerdict JudgeStart(const PortalResponse& response, bool wantInput);
 
-// Status texts.
-inline constexpr const char* kAskingToShare =
-    "Choose the screen that shows the game in the sharing dialog (Quillrush only reads it)";
-inline constexpr const char* kAskingToClick =
-    "Allow remote interaction in the dialog so auto-play can click the game board (nothing else)";
-inline constexpr const char* kShareRefused = "Screen sharing was refused: the game cannot be read";
-inline constexpr const char* kClickRefused = "Remote interaction was refused: Quillrush will not click";
+// Status texts, short enough for the status line.
+inline constexpr const char* kAskingToShare = "Sharing dialog: pick the screen with the game";
+inline constexpr const char* kAskingToClick = "Allow remote interaction so auto-play can click";
+inline constexpr const char* kShareRefused = "Screen sharing refused: the game cannot be read";
+inline constexpr const char* kClickRefused = "Remote interaction refused: Quillrush will not click";
 inline constexpr const char* kShareEnded = "Screen sharing ended: the game cannot be read";
-inline constexpr const char* kNoPortal =
-    "The game cannot be read: the desktop portal (xdg-desktop-portal) is not running";
+inline constexpr const char* kNoPortal = "No desktop portal: the game cannot be read";
 inline constexpr const char* kPortalFailed = "The desktop portal failed: the game cannot be read";
-inline constexpr const char* kWindowShared = "Share a whole screen, not a window: Quillrush must see what covers the game";
-inline constexpr const char* kNoPointerGranted = "Pointer control was not granted: Quillrush will not click";
+inline constexpr const char* kWindowShared = "Share a whole screen, not a window";
+inline constexpr const char* kNoPointerGranted = "Pointer control not granted: Quillrush will not click";
 
 }  // namespace platform::wayland
