@@ -73,23 +73,24 @@ class Driver:
         raise Failed(f'{what}: the screen at ({x}, {y}) shows {colour}')
 
     def answer_dialog(self, dialog):
-        """Picks the monitor in one of GNOME's sharing dialogs and presses its
-        Share button, each once the dialog shows it."""
-        (row_x, row_y), (share_x, share_y) = dialog
-        self.wait_for_pixel(row_x, row_y, lambda c: min(c) > 235, 'no sharing dialog')
-        # The button turns from pale to full blue once a monitor is chosen.
+        """Makes the choice in one of GNOME's sharing dialogs (a click that
+        turns a check point blue: the Share button once a monitor is picked,
+        or the remote-interaction switch), then presses Share."""
+        (pick_x, pick_y), (check_x, check_y), (share_x, share_y) = dialog
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) > 235, 'no sharing dialog')
+        blue = lambda c: c[2] > 200 and c[0] < 120  # noqa: E731
         # A dialog that has just appeared may still ignore a click: try again.
         for attempt in range(3):
             time.sleep(0.5)
-            self.click(row_x, row_y)
+            self.click(pick_x, pick_y)
             try:
-                self.wait_for_pixel(share_x, share_y, lambda c: c[2] > 200 and c[0] < 120, 'Share did not turn on',
-                                    timeout=3)
+                self.wait_for_pixel(check_x, check_y, blue, 'the choice did not take', timeout=3)
                 break
             except Failed:
                 if attempt == 2:
                     raise
         self.click(share_x, share_y)
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) < 200, 'the dialog stayed')
 
 
 def start_app(program, workdir, settings='', words=sst.SCAN_WORDS):
@@ -117,28 +118,160 @@ def press(app, button_id, place=(1560, 40)):
     return before
 
 
-# Where GNOME's dialogs show on this screen: (monitor row, Share button).
-SHARE_DIALOG = ((1000, 676), (1139, 531))
+# Where GNOME's dialogs show on this screen, centred: the point to click
+# first (the monitor's row in the screen-share dialog, the "Allow remote
+# interaction" switch in the remote-desktop one), the point that turns blue
+# when that took, and the Share button.
+SHARE_DIALOG = ((1000, 676), (1139, 531), (1139, 531))
+REMOTE_DIALOG = ((1150, 722), (1136, 722), (1139, 531))
+DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
 
 
-def run_explore(args, workdir):
-    driver = Driver(args.driver, os.environ.get('QUILLRUSH_SHOTS', workdir))
-    with pb.Browser(pb.board_url({'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}),
-                    platform='wayland') as browser, start_app(args.program, workdir) as app:
-        time.sleep(4)
-        press(app, 1035)
-        app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'share')
-        driver.answer_dialog(SHARE_DIALOG)
+def board(layout, letters, log=None):
+    query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
+    if log:
+        query['log'] = log.url
+    return pb.Browser(pb.board_url(query), platform='wayland')
+
+
+def wait_for_board(log):
+    expect(log.wait_for('round', timeout=30) is not None, 'the native browser showed no board')
+    # Drawn and settled (no X window to capture it from: give it a moment).
+    time.sleep(1.5)
+
+
+def expect_scan(app, before, layout_case):
+    letters, layout, shown, found = sst.SCAN_CASES[layout_case]
+    tiles = app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before,
+                         f'the {layout} board\'s letters {letters}')
+    expect(tiles == 'tiles ' + '|'.join(shown),
+           f'Quillrush shows {tiles!r}, the board is {letters} ({layout}); trace: {app.seen[before:]}')
+    counts = [line for line in app.seen[before:] if line.startswith('status ') and 'word(s) found' in line]
+    expect(counts == [f'status {found} word(s) found'], f'word counts after the press: {counts}')
+
+
+def scan_once_shared(app, layout_case, attempts=5):
+    """Scan+Solve until the share has started (the portal may take a moment
+    after the dialog closed, and a press meanwhile still reads nothing), as
+    a player presses again."""
+    for attempt in range(attempts):
+        before = press(app, 1035, place=None)
+        app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan')
+        if not any(line.startswith((ASKING_TO_SHARE, 'status Waiting for the shared')) for line in app.seen[before:]):
+            break
         time.sleep(1)
-        press(app, 1035, place=None)
-        app.wait_for(lambda line: line.startswith('tiles C'), 'tiles')
-        press(app, 1034, place=None)
-        time.sleep(3)
-        driver.shot('e2.bmp')
-        print(app.seen)
+    app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
+    expect_scan(app, before, layout_case)
 
 
-CASES = {'explore': run_explore}
+def expect_no_dialog(driver):
+    colour = driver.pixel(*DIALOG_BODY)
+    expect(min(colour) < 200, f'a dialog shows at {DIALOG_BODY}: {colour}')
+
+
+def run_scan_and_restore(args, workdir):
+    """The three layouts. The first Scan+Solve asks for the screen (the
+    dialog, answered with "Remember this selection" on, as it comes); the
+    next press reads the board. Then a second start of Quillrush, whose first
+    press reads the board at once: the restore token brings the share back
+    with no dialog."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), start_app(args.program, workdir) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            print('first start:', *app.seen, sep='\n  ')
+        token = os.path.join(app.dir, 'portal-restore-token')
+        expect(os.path.exists(token), 'no restore token was kept beside the settings')
+        mode = os.stat(token).st_mode
+        expect(mode & 0o077 == 0, f'the token file is readable by others: {oct(mode)}')
+        while (event := log.next(timeout=0)) is not None:
+            expect(event.get('event') == 'round', f'the board got input from a scan: {event}')
+
+    # Second start: another program folder holding the same token.
+    again = os.path.join(workdir, 'again')
+    os.makedirs(again)
+    with pb.LogServer() as log:
+        app = start_app(args.program, again)
+        os.rename(token, os.path.join(app.dir, 'portal-restore-token'))
+        with app:
+            with board('easy', 'JOYFULBACK', log):
+                wait_for_board(log)
+                before = press(app, 1035)
+                expect_scan(app, before, 'scan-easy')
+                expect(not any(line.startswith(ASKING_TO_SHARE) for line in app.seen), f'asked again: {app.seen}')
+                expect_no_dialog(driver)
+            with board('row', 'ABCDEFGHIJ', log):
+                wait_for_board(log)
+                # The reader looks for the single row one position per scan
+                # (it starts where the last board's row would be): up to three presses.
+                for attempt in range(3):
+                    before = press(app, 1035, place=None)
+                    try:
+                        expect_scan(app, before, 'scan-row')
+                        break
+                    except Failed:
+                        if attempt == 2:
+                            raise
+            print('second start:', *app.seen, sep='\n  ')
+        while (event := log.next(timeout=0)) is not None:
+            expect(event.get('event') == 'round', f'a board got input from a scan: {event}')
+
+
+def run_autoplay(args, workdir):
+    """Auto-play through the portal: the first click asks for remote
+    interaction (answered), then the board logs the dictionary's words on
+    touching tiles, and nothing but those tiles and the submit point ever
+    got a click: no other board event, no press on Quillrush but the test's."""
+    driver = Driver(args.driver, workdir)
+    expected = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            before = press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            # Nothing reaches the board while the player decides.
+            time.sleep(1)
+            driver.answer_dialog(REMOTE_DIALOG)
+            words, tiles = [], []
+            for _ in pb.deadline_loop(40, 0):
+                event = log.next(timeout=1)
+                if event is None:
+                    continue
+                kind = event.get('event')
+                expect(kind in ('tile', 'word'), f'the board got something other than tiles and words: {event}')
+                if kind == 'tile':
+                    tiles.append(event['tile'])
+                    continue
+                words.append((event['word'], event['tiles']))
+                expect(event['accepted'], f'a word the board refused: {event}')
+                expect(tiles == event['tiles'], f'clicks {tiles} for the word {event}')
+                tiles = []
+                if len(words) == len(expected) + 1:
+                    break
+            # Column order, from whichever word came after the one the
+            # consent interrupted (that one is dropped, as any refused word).
+            start = expected.index(words[0]) if words and words[0] in expected else 0
+            expect(words == [expected[(start + i) % len(expected)] for i in range(len(expected) + 1)],
+                   f'words played: {words}')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            presses = [line for line in app.seen[before:] if line.startswith('press ')]
+            expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
+            print('words:', *words, sep='\n  ')
+
+
+CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay}
 
 
 def main():

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <future>
@@ -427,6 +428,7 @@ struct PortalClient::Impl {
         if (r >= 0) r = AppendOptions(m, {});
         if (r >= 0) r = append(m);
         if (r >= 0) r = sd_bus_call(bus, m, 1000000, &error, &reply);
+        if (r < 0) std::fprintf(stderr, "portal: %s: %s\n", method, error.message ? error.message : std::strerror(-r));
         sd_bus_error_free(&error);
         sd_bus_message_unref(reply);
         sd_bus_message_unref(m);

@@ -23,6 +23,8 @@ constexpr auto kInputGap = std::chrono::milliseconds(20);
 // After a refusal or a failure the portal is asked again only after this
 // long, so auto-play ticks cannot turn a "no" into a stream of dialogs.
 constexpr auto kAskAgainAfter = std::chrono::seconds(10);
+// How long a new remote-desktop pointer is given before its first click.
+constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
 // The longest a new stream is given for its first frame.
 constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 // The longest the first call waits for a remembered share to come back.
@@ -51,6 +53,7 @@ public:
         const SessionSnapshot input = client_.Snapshot(Which::RemoteDesktop);
         if (input.state == SessionState::Asking) return kAskingToClick;
         if (Settled(input.state) && !InputMayAsk()) return input.problem;
+        if (source_ && !frameSize_) return kWaitingForScreen;
         if (source_ == Which::RemoteDesktop && input.state == SessionState::Running) return {};
         switch (pixels.state) {
         case SessionState::Idle: return {};  // nothing asked yet: the first need asks
@@ -149,7 +152,15 @@ public:
         const StreamPosition at = StreamPositionFor(screen, frameSize_->x, frameSize_->y, *share_->stream.width,
                                                     *share_->stream.height);
         Pace();
-        if (client_.MovePointer(share_->stream.node, at.x, at.y)) cursor_ = screen;
+        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+        if (!cursor_) {
+            // A new session's pointer loses its first events for a while:
+            // move, give it time, move again before any button goes out.
+            std::this_thread::sleep_for(kFirstMotionSettle);
+            lastInput_ = Clock::now();
+            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+        }
+        cursor_ = screen;
     }
 
     bool ButtonsSwapped() override { return false; }
