@@ -55,6 +55,7 @@ public:
         if (Settled(input.state) && !InputMayAsk()) return input.problem;
         if (source_ && !frameSize_) return kWaitingForScreen;
         if (source_ == Which::RemoteDesktop && input.state == SessionState::Running) return {};
+        if (askAfterStop_) return kShareEnded;
         switch (pixels.state) {
         case SessionState::Idle: return {};  // nothing asked yet: the first need asks
         case SessionState::Asking: return kAskingToShare;
@@ -203,7 +204,12 @@ private:
     void WantPixels() {
         const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
         if (source_ == Which::RemoteDesktop) return;  // the click session's stream serves
-        if (pixels.state == SessionState::Idle) {
+        if (pixels.state == SessionState::Idle && askAfterStop_) {
+            if (pixelsSettledAt_ && Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
+            askAfterStop_ = false;
+            pixelsSettledAt_.reset();
+            client_.Start(Which::ScreenCast, std::nullopt);
+        } else if (pixels.state == SessionState::Idle) {
             std::optional<std::string> token = StoredToken();
             const bool restoring = token.has_value();
             client_.Start(Which::ScreenCast, std::move(token));
@@ -251,6 +257,12 @@ private:
             Connect(Which::RemoteDesktop, input);
             client_.Close(Which::ScreenCast);
         } else if (source_ == Which::RemoteDesktop && input.state != SessionState::Running) {
+            // The player stopped the session that also gave the pixels: the
+            // screen is not taken back silently, the next need asks again.
+            if (input.state == SessionState::Ended) {
+                askAfterStop_ = true;
+                pixelsSettledAt_ = Clock::now();
+            }
             Disconnect();
         }
         if (!source_ && pixels.state == SessionState::Running && pixels.share) {
@@ -318,6 +330,7 @@ private:
     std::optional<Clock::time_point> pixelsSettledAt_;
     std::optional<Clock::time_point> inputSettledAt_;
     std::optional<Point> cursor_;
+    bool askAfterStop_ = false;
     bool pressed_[2] = {false, false};
     Clock::time_point lastInput_{};
 
