@@ -28,6 +28,8 @@ SKIP = 77
 SCREEN = (1920, 1300)  # run-wayland.sh's virtual monitor
 ASKING_TO_SHARE = 'status Sharing dialog'
 ASKING_TO_CLICK = 'status Allow remote interaction'
+SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
+CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
 
 
 class Driver:
@@ -71,6 +73,19 @@ class Driver:
             if test(colour):
                 return colour
         raise Failed(f'{what}: the screen at ({x}, {y}) shows {colour}')
+
+    def cancel_dialog(self):
+        """Presses Cancel in whichever sharing dialog shows."""
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) > 235, 'no sharing dialog')
+        for attempt in range(3):
+            time.sleep(0.5)
+            self.click(*CANCEL)
+            try:
+                self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) < 200, 'the dialog stayed', timeout=3)
+                return
+            except Failed:
+                if attempt == 2:
+                    raise
 
     def answer_dialog(self, dialog):
         """Makes the choice in one of GNOME's sharing dialogs (a click that
@@ -124,6 +139,7 @@ def press(app, button_id, place=(1560, 40)):
 # when that took, and the Share button.
 SHARE_DIALOG = ((1000, 676), (1139, 531), (1139, 531))
 REMOTE_DIALOG = ((1150, 722), (1136, 722), (1139, 531))
+CANCEL = (718, 522)
 DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
 
 
@@ -271,7 +287,46 @@ def run_autoplay(args, workdir):
             print('words:', *words, sep='\n  ')
 
 
-CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay}
+def run_refusals(args, workdir):
+    """The player says no. Cancel in the screen dialog: the status line says
+    so, the board is not read, and the next press within 10 s does not bring
+    the dialog back. Later the player shares; auto-play then asks for remote
+    interaction, and Cancel there: the status line says so and the board
+    gets no click at all."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.cancel_dialog()
+            refused_at = time.monotonic()
+            press(app, 1035, place=None)
+            app.wait_for(lambda line: line == 'status ' + SHARE_REFUSED, 'the refusal on the status line')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the refused scan')
+            expect_no_dialog(driver)
+            expect(time.monotonic() - refused_at < 10, 'too slow to tell an early second ask')
+            # After the pause the next press asks again.
+            time.sleep(max(0.0, 10.5 - (time.monotonic() - refused_at)))
+            press(app, 1035, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the second ask')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.cancel_dialog()
+            app.wait_for(lambda line: line == 'status ' + CLICK_REFUSED, 'the refusal on the status line')
+            time.sleep(3)
+            press(app, 1034, place=None)
+            while (event := log.next(timeout=0)) is not None:
+                expect(event.get('event') == 'round', f'the board got input after the refusals: {event}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals}
 
 
 def main():
