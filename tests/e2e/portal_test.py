@@ -140,6 +140,7 @@ def press(app, button_id, place=(1560, 40)):
 SHARE_DIALOG = ((1000, 676), (1139, 531), (1139, 531))
 REMOTE_DIALOG = ((1150, 722), (1136, 722), (1139, 531))
 CANCEL = (718, 522)
+COVER_AT = (1150, 150)  # Quillrush's window asked onto the centred board, its title bar above it
 DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
 
 
@@ -326,7 +327,48 @@ def run_refusals(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
-CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals}
+def run_covered(args, workdir):
+    """Auto-play while the player puts Quillrush's own window onto the board
+    and raises it (a click on its title bar, through the compositor): the
+    shared monitor shows it there, so no click goes out (the board logs
+    nothing more) until the window leaves; then play goes on with whole,
+    valid words. Mutter has the last word on where the window lands; a window
+    that covered nothing would let clicks through and fail the case."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+            # Over the marker (top right of the board), not over the tiles.
+            pb.move_window(app.window(), *COVER_AT)
+            # Raised as a player raises it: a click on its title bar, through the compositor.
+            driver.click(COVER_AT[0] + 60, COVER_AT[1] - 30)
+            time.sleep(1)  # a word in flight ends
+            while log.next(timeout=0) is not None:
+                pass
+            covered = []
+            for _ in pb.deadline_loop(4, 0):
+                if (event := log.next(timeout=0.5)) is not None:
+                    covered.append(event)
+            expect(not covered, f'the board got input while covered: {covered}')
+            pb.move_window(app.window(), 1560, 40)
+            resumed = log.wait_for('word', timeout=20)
+            expect(resumed is not None and resumed['accepted'] and resumed['word'] in ('CAT', 'DOG', 'TOG'),
+                   f'after the cover: {resumed}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
+         'covered': run_covered}
 
 
 def main():

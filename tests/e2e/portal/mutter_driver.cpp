@@ -137,9 +137,12 @@ int main(int argc, char** argv) {
         if (!got) status = Fail("no frame within 5 s");
         else if (!quillrush::WriteBmp(picture, argv[arg])) status = Fail("cannot write the picture");
     } else if (command == "click" && arg + 1 < argc) {
-        // Centre of the pixel, then press and release, 30 ms apart each.
-        rd("NotifyPointerMotionAbsolute", "sdd", streamPath.c_str(), std::atof(argv[arg]) + 0.5,
-           std::atof(argv[arg + 1]) + 0.5);
+        // Centre of the pixel, then press and release, 30 ms apart each. A
+        // new session's pointer drops its first events: move, wait, move again.
+        const double x = std::atof(argv[arg]) + 0.5, y = std::atof(argv[arg + 1]) + 0.5;
+        rd("NotifyPointerMotionAbsolute", "sdd", streamPath.c_str(), x, y);
+        std::this_thread::sleep_for(500ms);
+        rd("NotifyPointerMotionAbsolute", "sdd", streamPath.c_str(), x, y);
         rd("NotifyPointerButton", "ib", 0x110, 1);
         rd("NotifyPointerButton", "ib", 0x110, 0);
     } else if (command == "key") {
