@@ -311,7 +311,8 @@ struct PortalClient::Impl {
         auto& session = *static_cast<Session*>(data);
         if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
             const std::string name = error->name ? error->name : "";
-            std::fprintf(stderr, "portal: %s\n", error->message ? error->message : name.c_str());
+            // The name only: a message might quote the request, restore token included.
+            std::fprintf(stderr, "portal: %s\n", name.c_str());
             const bool missing = name == SD_BUS_ERROR_SERVICE_UNKNOWN || name == SD_BUS_ERROR_NAME_HAS_NO_OWNER ||
                                  name == SD_BUS_ERROR_UNKNOWN_METHOD || name == SD_BUS_ERROR_UNKNOWN_INTERFACE ||
                                  name == SD_BUS_ERROR_UNKNOWN_OBJECT;
