@@ -1,13 +1,15 @@
 // Test-only helper: the portal desktop as the program uses it, without the
 // program. It asks for the shared screen the way a first Scan+Solve does,
 // prints each new status text, and once the shared area is offered reports
-// how long that took and saves a picture of it.
+// how long that took, what a 960x540 read costs, and saves a picture of it.
 //
 //   portal_probe TOKEN_FILE PICTURE.bmp [SECONDS]
 //
 // Exit status 0 when a picture was saved, 1 otherwise.
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,17 @@ int main(int argc, char** argv) {
             if (!desktop->CaptureWindowRegion(windows.front(), share, picture)) continue;
             std::printf("shared %dx%d after %lld ms\n", screen->width(), screen->height(),
                         static_cast<long long>(ms.count()));
+            // What a read of a 960x540 region costs (the picture is reused, as the reader does).
+            quillrush::ScreenImage region;
+            const platform::Rect part{share.left, share.top, share.left + 960, share.top + 540};
+            std::vector<double> us;
+            for (int i = 0; i < 100; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                desktop->CaptureWindowRegion(windows.front(), part, region);
+                us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::sort(us.begin(), us.end());
+            std::printf("960x540 capture: median %.0f us, slowest %.0f us\n", us[50], us[99]);
             return quillrush::WriteBmp(picture, argv[2]) ? 0 : 1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -39,6 +39,7 @@ struct FrameSource::Impl {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::optional<FrameFormat> format;
+    std::vector<std::uint8_t> spare;  // the next frame's bytes, before the swap
 
     mutable std::mutex lock;
     Frame latest;           // guarded by lock
@@ -100,13 +101,16 @@ struct FrameSource::Impl {
         const std::uint64_t needed = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height);
         const std::uint64_t offset = plane.chunk->offset % (plane.maxsize ? plane.maxsize : 1);
         if (stride < width * 4 || offset + needed > plane.maxsize) return;
+        // Copied outside the lock, then swapped in: a reader never waits
+        // for a whole-screen copy. Both buffers keep their memory.
+        spare.resize(needed);
+        std::memcpy(spare.data(), static_cast<const std::uint8_t*>(plane.data) + offset, needed);
         std::lock_guard guard(lock);
         latest.width = width;
         latest.height = height;
         latest.stride = stride;
         latest.format = *format;
-        latest.pixels.resize(needed);  // keeps its memory from frame to frame
-        std::memcpy(latest.pixels.data(), static_cast<const std::uint8_t*>(plane.data) + offset, needed);
+        latest.pixels.swap(spare);
         haveFrame = true;
         ++frames;
     }
