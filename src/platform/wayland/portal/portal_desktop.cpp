@@ -139,9 +139,9 @@ public:
 
     void SendMouseButton(MouseButton button, bool down) override {
         bool& held = pressed_[Index(button)];
-        // A release is sent only for a press of ours; a press only where we
-        // put the pointer on the shared monitor.
-        if (!InputReady() || (!down && !held) || (down && !cursor_)) return;
+        // A release is sent only for a press of ours; a press only right
+        // after the pointer was put on the shared monitor.
+        if (!InputReady() || (!down && !held) || (down && !armed_)) return;
         Pace();
         if (client_.PointerButton(EvdevButton(button), down)) held = down;
     }
@@ -149,6 +149,9 @@ public:
     Point CursorPos() override { return cursor_.value_or(Point{-1, -1}); }
 
     void SetCursorPos(Point screen) override {
+        // Until this motion is through, no press may go out: it would land
+        // wherever the pointer was before (the last tile, say).
+        armed_ = false;
         if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return;
         const StreamPosition at = StreamPositionFor(screen, frameSize_->x, frameSize_->y, *share_->stream.width,
                                                     *share_->stream.height);
@@ -162,6 +165,7 @@ public:
             if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
         }
         cursor_ = screen;
+        armed_ = true;
     }
 
     bool ButtonsSwapped() override { return false; }
@@ -317,6 +321,7 @@ private:
         share_.reset();
         frameSize_.reset();
         cursor_.reset();
+        armed_ = false;
     }
 
     PortalOptions options_;
@@ -331,6 +336,7 @@ private:
     std::optional<Clock::time_point> inputSettledAt_;
     std::optional<Point> cursor_;
     bool askAfterStop_ = false;
+    bool armed_ = false;  // the last motion went through: a press lands where it put the pointer
     bool pressed_[2] = {false, false};
     Clock::time_point lastInput_{};
 
