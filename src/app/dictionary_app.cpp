@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/dictionary_dlg.h"
 #include "app/dictionary_dlg_play.h"
@@ -12,18 +13,27 @@
 #if QUILLRUSH_HAVE_SWAY
 #include "platform/wayland/sway/sway_desktop.h"
 #endif
+#if QUILLRUSH_HAVE_PORTAL
+#include "platform/wayland/portal/portal_desktop.h"
+#include "platform/wayland/portal/restore_token.h"
+#endif
 
 namespace quillrush {
 namespace {
 
-// The desktop this session offers, chosen once. The portal kind plays
-// through X11 (Xwayland) until its backend is wired in.
-std::unique_ptr<platform::Desktop> MakeDesktop() {
+// The desktop this session offers, chosen once. A kind whose backend is not
+// built plays through X11 (Xwayland) where there is one.
+std::unique_ptr<platform::Desktop> MakeDesktop([[maybe_unused]] const std::string& settingsPath) {
     const platform::wayland::DesktopChoice choice =
         platform::wayland::ChooseDesktop(platform::wayland::DesktopFactsFromEnvironment());
     if (!choice.note.empty()) std::fprintf(stderr, "quillrush: %s\n", choice.note.c_str());
 #if QUILLRUSH_HAVE_SWAY
     if (choice.kind == platform::wayland::DesktopKind::Sway) return std::make_unique<platform::wayland::SwayDesktop>();
+#endif
+#if QUILLRUSH_HAVE_PORTAL
+    // The restore token sits beside the settings, so the player picks the screen once.
+    if (choice.kind == platform::wayland::DesktopKind::Portal)
+        return platform::wayland::MakePortalDesktop({platform::wayland::RestoreTokenPathFor(settingsPath)});
 #endif
 #if QUILLRUSH_HAVE_X11
     return std::make_unique<platform::x11::X11Desktop>();
@@ -48,7 +58,7 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
     dialog.OnInitDialog();
     // Declared after the dialog so that they go first: the wiring stops the
     // play timers and lets go of the dialog's hooks.
-    const std::unique_ptr<platform::Desktop> desktop = MakeDesktop();
+    const std::unique_ptr<platform::Desktop> desktop = MakeDesktop(dialog.SettingsFilePath());
     std::unique_ptr<PlayWiring> play = desktop ? std::make_unique<PlayWiring>(dialog, *desktop) : nullptr;
     dialog.show();
     if (play) play->AnnounceButtons();

@@ -123,6 +123,8 @@ public:
     void HideToTray();
     // A tile's rectangle in client (surface) coordinates.
     QRect TileRect(int tile) const;
+    // The settings file this window reads and writes (desktop grants are kept beside it).
+    std::string SettingsFilePath() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,7 +147,6 @@ private:
     void OnWindowStateChanged();
     void RunProgramOptions();
     void RunDictionaryEditor();
-    std::string SettingsFilePath() const;
     void OnColumnsChanged(int column);
 
     void PaintSurface(QPainter& painter);

@@ -2,7 +2,7 @@
 # Runs a command inside a headless Wayland session whose X clients go
 # through Xwayland, as a player's Wayland desktop has them:
 #
-#   tests/e2e/run-wayland.sh sway|mutter COMMAND [ARGS...]
+#   tests/e2e/run-wayland.sh sway|mutter|mutter-portal COMMAND [ARGS...]
 #
 # sway runs on the headless wlroots backend, mutter with --headless. The
 # compositor and the command run as the unprivileged user nobody (sway
@@ -17,10 +17,16 @@
 # SWAYSOCK. Exit status: the command's; 77 (skip) when the compositor or
 # Xwayland is not installed or namespaces cannot be made.
 # Needs the Debian packages sway, mutter, xwayland, dbus, x11-utils, iproute2.
+#
+# mutter-portal is mutter with what a GNOME session adds for screen sharing:
+# PipeWire, WirePlumber and the desktop portal with its GNOME back end, the
+# portal started by D-Bus activation once the session's variables are known
+# to the bus. It needs pipewire, wireplumber, xdg-desktop-portal and
+# xdg-desktop-portal-gnome as well.
 set -u
 
 usage() {
-  echo "usage: $0 sway|mutter COMMAND [ARGS...]" >&2
+  echo "usage: $0 sway|mutter|mutter-portal COMMAND [ARGS...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
@@ -29,6 +35,9 @@ shift
 case "$compositor" in
   sway) tools=(sway swaymsg Xwayland xdpyinfo) ;;
   mutter) tools=(mutter dbus-daemon Xwayland xdpyinfo) ;;
+  mutter-portal)
+    tools=(mutter dbus-daemon Xwayland xdpyinfo pipewire wireplumber dbus-update-activation-environment
+           /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-gnome) ;;
   *) usage ;;
 esac
 self=$(readlink -f "$0")
@@ -130,6 +139,35 @@ EOF
 
 first_socket() { ls "$1" 2>/dev/null | grep -E "$2" | head -n 1; }
 
+# The media half of a GNOME session's screen sharing: PipeWire and its
+# session manager, on the session bus the compositor uses.
+start_pipewire() {
+  pipewire >"$logdir/pipewire.log" 2>&1 &
+  started+=("$!")
+  wait_for 10 test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not come up" "$logdir/pipewire.log"
+  wireplumber >"$logdir/wireplumber.log" 2>&1 &
+  started+=("$!")
+}
+
+# The portal is started by the bus on its first use; it and its GNOME back
+# end must find the compositor then, so the bus learns the session's
+# variables first. The bus ends them when it ends (they quit with their
+# connection), and leaving the PID namespace ends anything left.
+announce_portal_session() {
+  export XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland XDG_SESSION_DESKTOP=gnome
+  dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
+    XDG_SESSION_TYPE XDG_SESSION_DESKTOP XDG_RUNTIME_DIR HOME ||
+    fail "the session bus did not take the session's variables" "$logdir/dbus.log"
+}
+
+start_session_bus() {
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
+    >"$logdir/dbus.log" 2>&1 &
+  started+=("$!")
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
+  wait_for 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not come up" "$logdir/dbus.log"
+}
+
 case "$compositor" in
   sway)
     # Floating windows keep the size and place their programs ask for, as
@@ -148,12 +186,9 @@ EOF
     compositor_pid=$!
     started+=("$!")
     ;;
-  mutter)
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-      >"$logdir/dbus.log" 2>&1 &
-    started+=("$!")
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/bus"
-    wait_for 10 test -S "$XDG_RUNTIME_DIR/bus" || fail "the session bus did not come up" "$logdir/dbus.log"
+  mutter | mutter-portal)
+    start_session_bus
+    [ "$compositor" = mutter-portal ] && start_pipewire
     mutter --headless --wayland --virtual-monitor 1920x1300 >"$logdir/compositor.log" 2>&1 &
     compositor_pid=$!
     started+=("$!")
@@ -169,7 +204,7 @@ wait_for 20 sh -c "ls /tmp/.X11-unix 2>/dev/null | grep -qE '^X[0-9]+\$'" ||
   fail "$compositor offers no X display" "$logdir/compositor.log"
 DISPLAY=:$(first_socket /tmp/.X11-unix '^X[0-9]+$' | tr -d X)
 export DISPLAY
-if [ "$compositor" = mutter ]; then
+if [ "$compositor" != sway ]; then
   # mutter's Xwayland admits the holders of the cookie it wrote.
   wait_for 10 sh -c "ls '$XDG_RUNTIME_DIR'/.mutter-Xwaylandauth.*" ||
     fail "mutter wrote no X authority file" "$logdir/compositor.log"
@@ -184,6 +219,7 @@ if [ "$compositor" = sway ]; then
   [ -n "$SWAYSOCK" ] || fail "sway's IPC socket is missing" "$logdir/compositor.log"
 fi
 
+[ "$compositor" = mutter-portal ] && announce_portal_session
 echo "run-wayland: $compositor, WAYLAND_DISPLAY=$WAYLAND_DISPLAY, DISPLAY=$DISPLAY (Xwayland)"
 "$@" &
 started+=("$!")

@@ -1,0 +1,356 @@
+#include "platform/wayland/portal/portal_desktop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "platform/wayland/portal/frame_source.h"
+#include "platform/wayland/portal/input_codes.h"
+#include "platform/wayland/portal/portal_client.h"
+#include "platform/wayland/portal/restore_token.h"
+#include "platform/wayland/portal/share_window.h"
+#include "screen/screen_image.h"
+
+namespace platform::wayland {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The compositor placed injected clicks exactly only with this much time
+// between motion, press and release.
+constexpr auto kInputGap = std::chrono::milliseconds(20);
+// After a refusal or a failure the portal is asked again only after this
+// long, so auto-play ticks cannot turn a "no" into a stream of dialogs.
+constexpr auto kAskAgainAfter = std::chrono::seconds(10);
+// How long a new remote-desktop pointer is given before its first click.
+constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
+// The longest a new stream is given for its first frame.
+constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
+// The longest the first call waits for a remembered share to come back.
+constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
+
+bool Inside(const Rect& r, Point p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
+
+bool Settled(SessionState state) {
+    return state == SessionState::Refused || state == SessionState::Ended || state == SessionState::Failed;
+}
+
+class PortalDesktop final : public Desktop {
+public:
+    explicit PortalDesktop(PortalOptions options) : options_(std::move(options)) {}
+
+    ~PortalDesktop() override {
+        // No button stays held behind us.
+        for (MouseButton button : {MouseButton::Left, MouseButton::Right})
+            if (pressed_[Index(button)]) client_.PointerButton(EvdevButton(button), false);
+        frames_.Stop();
+    }
+
+    std::string Unavailable() override {
+        Refresh();
+        const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
+        const SessionSnapshot input = client_.Snapshot(Which::RemoteDesktop);
+        if (input.state == SessionState::Asking) return kAskingToClick;
+        if (Settled(input.state) && !InputMayAsk()) return input.problem;
+        if (source_ && !frameSize_) return kWaitingForScreen;
+        if (source_ == Which::RemoteDesktop && input.state == SessionState::Running) return {};
+        if (askAfterStop_) return kShareEnded;
+        switch (pixels.state) {
+        case SessionState::Idle: return {};  // nothing asked yet: the first need asks
+        case SessionState::Asking: return kAskingToShare;
+        case SessionState::Running: return {};
+        case SessionState::Refused:
+        case SessionState::Ended:
+        case SessionState::Failed: return pixels.problem;
+        }
+        return {};
+    }
+
+    std::vector<WindowId> TopLevelWindows() override {
+        WantPixels();
+        if (!Listed()) return {};
+        return {kShareWindow};
+    }
+
+    bool IsWindow(WindowId window) override { return window == kShareWindow && Listed(); }
+    bool IsVisible(WindowId window) override { return IsWindow(window); }
+    bool IsMinimized(WindowId) override { return false; }
+    std::string WindowTitle(WindowId window) override {
+        return IsWindow(window) ? std::string(kShareWindowTitle) : std::string();
+    }
+    // No class: the keyboard's target is unknown here, so no browser chord.
+    std::string WindowClass(WindowId) override { return {}; }
+    // The portal does not say which window has the keyboard.
+    WindowId ForegroundWindow() override { return kNoWindow; }
+
+    std::optional<Rect> WindowRect(WindowId window) override {
+        if (!IsWindow(window)) return std::nullopt;
+        return Layout().window;
+    }
+    std::optional<Rect> ClientRect(WindowId window) override {
+        if (!IsWindow(window)) return std::nullopt;
+        return Layout().client;
+    }
+    std::optional<Point> ClientOrigin(WindowId window) override {
+        if (!IsWindow(window)) return std::nullopt;
+        return Layout().clientOrigin;
+    }
+    std::optional<Rect> ScreenRect() override {
+        Refresh();
+        if (!frameSize_) return std::nullopt;
+        return Layout().screen;
+    }
+
+    bool WindowShownAt(WindowId window, Point screen) override {
+        if (!IsWindow(window) || !Inside(Layout().screen, screen)) return false;
+        // Only the guard asks this, right before a click: this is where
+        // clicking first needs the player's consent.
+        if (!InputReady()) {
+            WantInput();
+            return false;
+        }
+        // The stacking order is unknown here. The share is a whole monitor,
+        // so a window over the game shows in these pixels, and the anchor
+        // check that follows sees it where it covers the marker.
+        return true;
+    }
+
+    bool CaptureWindowRegion(WindowId window, Rect inWindow, quillrush::ScreenImage& out) override {
+        if (!IsWindow(window)) {
+            if (inWindow.empty() || !out.Create(inWindow.width(), inWindow.height(), 24)) out.Release();
+            return false;
+        }
+        const Rect outer = Layout().window;
+        const Rect region{inWindow.left + outer.left, inWindow.top + outer.top, inWindow.right + outer.left,
+                          inWindow.bottom + outer.top};
+        bool copied = false;
+        const bool had = frames_.WithLatest([&](const Frame& frame) { copied = CopyFrameRegion(frame, region, out); });
+        if (!had && !inWindow.empty() && !out.Create(inWindow.width(), inWindow.height(), 24)) out.Release();
+        return had && copied;
+    }
+
+    void SendKey(int virtualKey, bool down) override {
+        const std::optional<std::uint32_t> keysym = KeysymFor(virtualKey);
+        if (!keysym || !InputReady() || !share_ || !share_->keyboard) return;
+        Pace();
+        client_.Keysym(*keysym, down);
+    }
+
+    void SendMouseButton(MouseButton button, bool down) override {
+        bool& held = pressed_[Index(button)];
+        // A release is sent only for a press of ours; a press only right
+        // after the pointer was put on the shared monitor.
+        if (!InputReady() || (!down && !held) || (down && !armed_)) return;
+        Pace();
+        if (client_.PointerButton(EvdevButton(button), down)) held = down;
+    }
+
+    Point CursorPos() override { return cursor_.value_or(Point{-1, -1}); }
+
+    void SetCursorPos(Point screen) override {
+        // Until this motion is through, no press may go out: it would land
+        // wherever the pointer was before (the last tile, say).
+        armed_ = false;
+        if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return;
+        const StreamPosition at = StreamPositionFor(screen, frameSize_->x, frameSize_->y, *share_->stream.width,
+                                                    *share_->stream.height);
+        Pace();
+        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+        if (!cursor_) {
+            // A new session's pointer loses its first events for a while:
+            // move, give it time, move again before any button goes out.
+            std::this_thread::sleep_for(kFirstMotionSettle);
+            lastInput_ = Clock::now();
+            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+        }
+        cursor_ = screen;
+        armed_ = true;
+    }
+
+    bool ButtonsSwapped() override { return false; }
+    // The portal reports no device state.
+    bool PhysicalButtonDown(MouseButton) override { return false; }
+    bool KeyDown(int) override { return false; }
+
+    std::uint32_t TickCount() override {
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+    }
+    void Sleep(int milliseconds) override {
+        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+private:
+    static int Index(MouseButton button) { return button == MouseButton::Right ? 1 : 0; }
+
+    ShareLayout Layout() const { return frameSize_ ? LayoutForShare(frameSize_->x, frameSize_->y) : ShareLayout{}; }
+
+    bool Listed() {
+        Refresh();
+        if (!frameSize_) return false;
+        // While the player answers the click dialog, or after a "no", the
+        // board is not offered: the status line says why instead.
+        const SessionState input = client_.Snapshot(Which::RemoteDesktop).state;
+        if (input == SessionState::Asking) return false;
+        if (Settled(input) && !InputMayAsk()) return false;
+        return true;
+    }
+
+    bool InputReady() {
+        Refresh();
+        return source_ == Which::RemoteDesktop && share_ && share_->pointer && frameSize_ &&
+               client_.Snapshot(Which::RemoteDesktop).state == SessionState::Running;
+    }
+
+    bool InputMayAsk() const { return !inputSettledAt_ || Clock::now() - *inputSettledAt_ >= kAskAgainAfter; }
+
+    void WantPixels() {
+        const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
+        if (source_ == Which::RemoteDesktop) return;  // the click session's stream serves
+        if (pixels.state == SessionState::Idle && askAfterStop_) {
+            if (pixelsSettledAt_ && Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
+            askAfterStop_ = false;
+            pixelsSettledAt_.reset();
+            client_.Start(Which::ScreenCast, std::nullopt);
+        } else if (pixels.state == SessionState::Idle) {
+            std::optional<std::string> token = StoredToken();
+            const bool restoring = token.has_value();
+            client_.Start(Which::ScreenCast, std::move(token));
+            // A remembered share comes back without a dialog within a few
+            // tens of milliseconds: wait that long (bounded), so the press
+            // that started it already reads the board.
+            const auto until = Clock::now() + kRestoreWait;
+            while (restoring && Clock::now() < until) {
+                Refresh();
+                if (frameSize_ || Settled(client_.Snapshot(Which::ScreenCast).state)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } else if (Settled(pixels.state)) {
+            if (!pixelsSettledAt_) pixelsSettledAt_ = Clock::now();
+            if (Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
+            pixelsSettledAt_.reset();
+            // After a "no" or a stop the player is asked again, not restored silently.
+            client_.Start(Which::ScreenCast, std::nullopt);
+        }
+    }
+
+    void WantInput() {
+        const SessionState state = client_.Snapshot(Which::RemoteDesktop).state;
+        if (state == SessionState::Idle || (Settled(state) && InputMayAsk())) {
+            inputSettledAt_.reset();
+            client_.Start(Which::RemoteDesktop);
+        }
+    }
+
+    std::optional<std::string> StoredToken() const {
+        if (options_.restoreTokenPath.empty()) return std::nullopt;
+        return LoadRestoreToken(options_.restoreTokenPath);
+    }
+
+    // Follows the sessions: connects the frames of whichever runs (the click
+    // session's once it runs, so pixels and clicks refer to one stream),
+    // keeps a new restore token, lets go of what ended.
+    void Refresh() {
+        const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
+        const SessionSnapshot input = client_.Snapshot(Which::RemoteDesktop);
+        if (Settled(input.state) && !inputSettledAt_) inputSettledAt_ = Clock::now();
+
+        if (input.state == SessionState::Running && input.share &&
+            !(source_ == Which::RemoteDesktop && sourceGeneration_ == input.generation)) {
+            Connect(Which::RemoteDesktop, input);
+            client_.Close(Which::ScreenCast);
+        } else if (source_ == Which::RemoteDesktop && input.state != SessionState::Running) {
+            // The player stopped the session that also gave the pixels: the
+            // screen is not taken back silently, the next need asks again.
+            if (input.state == SessionState::Ended) {
+                askAfterStop_ = true;
+                pixelsSettledAt_ = Clock::now();
+            }
+            Disconnect();
+        }
+        if (!source_ && pixels.state == SessionState::Running && pixels.share) {
+            if (pixels.share->restoreToken && !options_.restoreTokenPath.empty() &&
+                pixels.share->restoreToken != savedToken_) {
+                std::string error;
+                if (SaveRestoreToken(options_.restoreTokenPath, *pixels.share->restoreToken, error))
+                    savedToken_ = pixels.share->restoreToken;
+                else
+                    std::fprintf(stderr, "quillrush: the screen-sharing grant was not kept: %s\n", error.c_str());
+            }
+            Connect(Which::ScreenCast, pixels);
+        } else if (source_ == Which::ScreenCast &&
+                   (pixels.state != SessionState::Running || pixels.generation != sourceGeneration_)) {
+            // A refused restore means the grant is gone.
+            if (pixels.state == SessionState::Refused && !options_.restoreTokenPath.empty())
+                ForgetRestoreToken(options_.restoreTokenPath);
+            Disconnect();
+        }
+        if (source_ && frames_.Failed()) Disconnect();
+
+        frameSize_.reset();
+        if (source_) {
+            frames_.WithLatest([&](const Frame& frame) {
+                if (frame.valid()) frameSize_ = Point{frame.width, frame.height};
+            });
+        }
+    }
+
+    void Connect(Which which, const SessionSnapshot& snapshot) {
+        Disconnect();
+        const int fd = client_.OpenPipeWireRemote(which);
+        if (fd < 0 || !frames_.Start(fd, snapshot.share->stream.node)) {
+            std::fprintf(stderr, "quillrush: the shared screen's stream could not be opened\n");
+            client_.Close(which);
+            return;
+        }
+        source_ = which;
+        sourceGeneration_ = snapshot.generation;
+        share_ = snapshot.share;
+        // The first frame follows within about 0.1 s, and later ones only
+        // when the screen changes: wait for it (bounded), so that the call
+        // that connected already sees the screen.
+        const auto until = Clock::now() + kFirstFrameWait;
+        while (frames_.FramesReceived() == 0 && !frames_.Failed() && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    void Disconnect() {
+        frames_.Stop();
+        source_.reset();
+        share_.reset();
+        frameSize_.reset();
+        cursor_.reset();
+        armed_ = false;
+    }
+
+    PortalOptions options_;
+    PortalClient client_;
+    FrameSource frames_;
+    std::optional<Which> source_;
+    std::uint64_t sourceGeneration_ = 0;
+    std::optional<StartedShare> share_;
+    std::optional<Point> frameSize_;
+    std::optional<std::string> savedToken_;
+    std::optional<Clock::time_point> pixelsSettledAt_;
+    std::optional<Clock::time_point> inputSettledAt_;
+    std::optional<Point> cursor_;
+    bool askAfterStop_ = false;
+    bool armed_ = false;  // the last motion went through: a press lands where it put the pointer
+    bool pressed_[2] = {false, false};
+    Clock::time_point lastInput_{};
+
+    void Pace() {
+        const auto due = lastInput_ + kInputGap;
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+        lastInput_ = Clock::now();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Desktop> MakePortalDesktop(PortalOptions options) {
+    return std::make_unique<PortalDesktop>(std::move(options));
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop of a GNOME or KDE Wayland session, through the desktop portal:
+// ScreenCast (PipeWire) for the pixels of the monitor the player shares,
+// RemoteDesktop for clicks on it. The portal lists no windows: the shared
+// monitor is one pseudo window (share_window.h) in which the locator's anchor
+// search finds the game.
+//
+// Consent is asked when pixels are first needed (the first Scan+Solve or
+// Autoplay), and for clicks at the first click; every answer arrives on the
+// portal's own thread, so nothing here waits for the player. Until then
+// Unavailable() says what the dialog is for.
+//
+// Use it from one thread (the one that made it).
+
+#include <memory>
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace platform::wayland {
+
+struct PortalOptions {
+    // Where the screen cast's restore token is kept (beside the settings);
+    // empty: not kept, so every run asks again.
+    std::string restoreTokenPath;
+};
+
+std::unique_ptr<platform::Desktop> MakePortalDesktop(PortalOptions options);
+
+}  // namespace platform::wayland

@@ -1,0 +1,418 @@
+#!/usr/bin/env python3
+"""End to end through the desktop portal: the practice board in a Chromium
+that runs natively on Wayland (no X window shows it), Quillrush with its
+portal desktop (QUILLRUSH_DESKTOP=portal) beside it, under headless mutter
+with the GNOME portal. The portal's consent dialogs are answered the way a
+player would, by clicks that go through mutter's own remote-desktop
+interface (mutter_driver); nothing else of the test reaches the portal.
+
+    portal_test.py --program PATH --checker PATH --driver PATH --case NAME   (NAME: see CASES)
+
+Run it through tests/e2e/run-wayland.sh mutter-portal. Exit status 0 passed,
+1 failed, 77 skipped (not in such a session).
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import practice_board as pb  # noqa: E402
+import scan_solve_test as sst  # noqa: E402
+from scan_solve_test import Failed, expect  # noqa: E402
+
+SKIP = 77
+SCREEN = (1920, 1300)  # run-wayland.sh's virtual monitor
+ASKING_TO_SHARE = 'status Sharing dialog'
+ASKING_TO_CLICK = 'status Allow remote interaction'
+SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
+CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
+
+
+class Driver:
+    """mutter_driver: screenshots, clicks and keys through mutter's D-Bus API."""
+
+    def __init__(self, path, workdir):
+        self.path = path
+        self.workdir = workdir
+        self.shots = 0
+
+    def run(self, *args):
+        result = subprocess.run([self.path, '--size', f'{SCREEN[0]}x{SCREEN[1]}', *args], capture_output=True,
+                                text=True, timeout=30)
+        expect(result.returncode == 0, f'mutter_driver {args}: {result.stderr.strip()}')
+
+    def click(self, x, y):
+        self.run('click', str(x), str(y))
+
+    def shot(self, name=None):
+        self.shots += 1
+        path = os.path.join(self.workdir, name or f'screen-{self.shots}.bmp')
+        self.run('shot', path)
+        return path
+
+    def pixel(self, x, y):
+        """(red, green, blue) of the screen at (x, y), from a fresh screenshot."""
+        path = self.shot('pixel.bmp')
+        with open(path, 'rb') as f:
+            data = f.read()
+        offset = int.from_bytes(data[10:14], 'little')
+        width = int.from_bytes(data[18:22], 'little', signed=True)
+        height = int.from_bytes(data[22:26], 'little', signed=True)
+        stride = (width * 3 + 3) // 4 * 4
+        at = offset + (height - 1 - y) * stride + x * 3
+        blue, green, red = data[at:at + 3]
+        return red, green, blue
+
+    def wait_for_pixel(self, x, y, test, what, timeout=20):
+        for _ in pb.deadline_loop(timeout, 0.2):
+            colour = self.pixel(x, y)
+            if test(colour):
+                return colour
+        raise Failed(f'{what}: the screen at ({x}, {y}) shows {colour}')
+
+    def cancel_dialog(self):
+        """Presses Cancel in whichever sharing dialog shows."""
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) > 235, 'no sharing dialog')
+        for attempt in range(3):
+            time.sleep(0.5)
+            self.click(*CANCEL)
+            try:
+                self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) < 200, 'the dialog stayed', timeout=3)
+                return
+            except Failed:
+                if attempt == 2:
+                    raise
+
+    def answer_dialog(self, dialog):
+        """Makes the choice in one of GNOME's sharing dialogs (a click that
+        turns a check point blue: the Share button once a monitor is picked,
+        or the remote-interaction switch), then presses Share."""
+        (pick_x, pick_y), (check_x, check_y), (share_x, share_y) = dialog
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) > 235, 'no sharing dialog')
+        blue = lambda c: c[2] > 200 and c[0] < 120  # noqa: E731
+        # A dialog that has just appeared may still ignore a click: try again.
+        for attempt in range(3):
+            time.sleep(0.5)
+            self.click(pick_x, pick_y)
+            try:
+                self.wait_for_pixel(check_x, check_y, blue, 'the choice did not take', timeout=3)
+                break
+            except Failed:
+                if attempt == 2:
+                    raise
+        self.click(share_x, share_y)
+        self.wait_for_pixel(*DIALOG_BODY, lambda c: min(c) < 200, 'the dialog stayed')
+
+
+def start_app(program, workdir, settings='', words=sst.SCAN_WORDS, on_top=False):
+    app = sst.Quillrush(program, workdir, settings=settings, words=words)
+    if on_top:
+        # Quillrush's own "always on top": above the browser, which each
+        # click of auto-play would raise again.
+        ini = os.path.join(app.dir, 'Glyphmoor.ini')
+        with open(ini) as f:
+            text = f.read()
+        with open(ini, 'w') as f:
+            f.write(text.replace('AlwaysOnTop:=0', 'AlwaysOnTop:=1'))
+    os.environ['QUILLRUSH_DESKTOP'] = 'portal'
+    return app
+
+
+def press(app, button_id, place=(1560, 40)):
+    """Clicks one of Quillrush's play buttons; the first call waits for the
+    loaded dictionary and puts the window right of the board (mutter centres
+    the browser on the screen). Returns the trace lines' count before the click."""
+    line = app.wait_for(lambda line: line.startswith(f'button {button_id} '), f'button {button_id} place') \
+        if not any(line.startswith(f'button {button_id} ') for line in app.seen) else \
+        next(line for line in app.seen if line.startswith(f'button {button_id} '))
+    x, y = (int(v) for v in line.split()[2:4])
+    if 'status Searching Completed' not in app.seen:
+        app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+    window = app.window()
+    if place:
+        pb.move_window(window, *place)
+    before = len(app.seen)
+    subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
+                   check=True, capture_output=True, timeout=10)
+    return before
+
+
+# Where GNOME's dialogs show on this screen, centred: the point to click
+# first (the monitor's row in the screen-share dialog, the "Allow remote
+# interaction" switch in the remote-desktop one), the point that turns blue
+# when that took, and the Share button.
+SHARE_DIALOG = ((1000, 676), (1139, 531), (1139, 531))
+REMOTE_DIALOG = ((1150, 722), (1136, 722), (1139, 531))
+CANCEL = (718, 522)
+COVER_AT = (1150, 150)  # Quillrush's window asked onto the centred board, its title bar above it
+DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
+
+
+def board(layout, letters, log=None):
+    query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
+    if log:
+        query['log'] = log.url
+    return pb.Browser(pb.board_url(query), platform='wayland')
+
+
+def wait_for_board(log):
+    expect(log.wait_for('round', timeout=30) is not None, 'the native browser showed no board')
+    # Drawn and settled (no X window to capture it from: give it a moment).
+    time.sleep(1.5)
+
+
+def expect_scan(app, before, layout_case):
+    letters, layout, shown, found = sst.SCAN_CASES[layout_case]
+    tiles = app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before,
+                         f'the {layout} board\'s letters {letters}')
+    expect(tiles == 'tiles ' + '|'.join(shown),
+           f'Quillrush shows {tiles!r}, the board is {letters} ({layout}); trace: {app.seen[before:]}')
+    counts = [line for line in app.seen[before:] if line.startswith('status ') and 'word(s) found' in line]
+    expect(counts == [f'status {found} word(s) found'], f'word counts after the press: {counts}')
+
+
+def scan_once_shared(app, layout_case, attempts=5):
+    """Scan+Solve until the share has started (the portal may take a moment
+    after the dialog closed, and a press meanwhile still reads nothing), as
+    a player presses again."""
+    for attempt in range(attempts):
+        before = press(app, 1035, place=None)
+        app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan')
+        if not any(line.startswith((ASKING_TO_SHARE, 'status Waiting for the shared')) for line in app.seen[before:]):
+            break
+        time.sleep(1)
+    app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
+    expect_scan(app, before, layout_case)
+
+
+def expect_no_dialog(driver):
+    colour = driver.pixel(*DIALOG_BODY)
+    expect(min(colour) < 200, f'a dialog shows at {DIALOG_BODY}: {colour}')
+
+
+def run_scan_and_restore(args, workdir):
+    """The three layouts. The first Scan+Solve asks for the screen (the
+    dialog, answered with "Remember this selection" on, as it comes); the
+    next press reads the board. Then a second start of Quillrush, whose first
+    press reads the board at once: the restore token brings the share back
+    with no dialog."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), start_app(args.program, workdir) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            print('first start:', *app.seen, sep='\n  ')
+        token = os.path.join(app.dir, 'portal-restore-token')
+        expect(os.path.exists(token), 'no restore token was kept beside the settings')
+        mode = os.stat(token).st_mode
+        expect(mode & 0o077 == 0, f'the token file is readable by others: {oct(mode)}')
+        while (event := log.next(timeout=0)) is not None:
+            expect(event.get('event') == 'round', f'the board got input from a scan: {event}')
+
+    # Second start: another program folder holding the same token.
+    again = os.path.join(workdir, 'again')
+    os.makedirs(again)
+    with pb.LogServer() as log:
+        app = start_app(args.program, again)
+        os.rename(token, os.path.join(app.dir, 'portal-restore-token'))
+        with app:
+            with board('easy', 'JOYFULBACK', log):
+                wait_for_board(log)
+                before = press(app, 1035)
+                tiles = app.wait_for(lambda line: line.startswith('tiles '), 'the end of the first scan')
+                if any(line.startswith('status Waiting for the shared') for line in app.seen[before:]):
+                    # Under load the restored stream's first picture can come
+                    # late; the press says so (and asks nothing): press again.
+                    scan_once_shared(app, 'scan-easy')
+                else:
+                    app.lines.put(tiles)
+                    expect_scan(app, before, 'scan-easy')
+                expect(not any(line.startswith(ASKING_TO_SHARE) for line in app.seen), f'asked again: {app.seen}')
+                expect_no_dialog(driver)
+            with board('row', 'ABCDEFGHIJ', log):
+                wait_for_board(log)
+                # The reader looks for the single row one position per scan
+                # (it starts where the last board's row would be): up to three presses.
+                for attempt in range(3):
+                    before = press(app, 1035, place=None)
+                    try:
+                        expect_scan(app, before, 'scan-row')
+                        break
+                    except Failed:
+                        if attempt == 2:
+                            raise
+            print('second start:', *app.seen, sep='\n  ')
+        while (event := log.next(timeout=0)) is not None:
+            expect(event.get('event') == 'round', f'a board got input from a scan: {event}')
+
+
+def run_autoplay(args, workdir):
+    """Auto-play through the portal: the first click asks for remote
+    interaction (answered), then the board logs the dictionary's words on
+    touching tiles, and nothing but those tiles and the submit point ever
+    got a click: no other board event, no press on Quillrush but the test's."""
+    driver = Driver(args.driver, workdir)
+    expected = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            before = press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            # Nothing reaches the board while the player decides.
+            time.sleep(1)
+            driver.answer_dialog(REMOTE_DIALOG)
+            words, tiles = [], []
+            for _ in pb.deadline_loop(40, 0):
+                event = log.next(timeout=1)
+                if event is None:
+                    continue
+                kind = event.get('event')
+                expect(kind in ('tile', 'word'), f'the board got something other than tiles and words: {event}')
+                if kind == 'tile':
+                    tiles.append(event['tile'])
+                    continue
+                words.append((event['word'], event['tiles']))
+                expect(event['accepted'], f'a word the board refused: {event}')
+                expect(tiles == event['tiles'], f'clicks {tiles} for the word {event}')
+                tiles = []
+                if len(words) == len(expected) + 1:
+                    break
+            # Column order, from whichever word came after the one the
+            # consent interrupted (that one is dropped, as any refused word).
+            start = expected.index(words[0]) if words and words[0] in expected else 0
+            expect(words == [expected[(start + i) % len(expected)] for i in range(len(expected) + 1)],
+                   f'words played: {words}')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            presses = [line for line in app.seen[before:] if line.startswith('press ')]
+            expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
+            print('words:', *words, sep='\n  ')
+
+
+def run_refusals(args, workdir):
+    """The player says no. Cancel in the screen dialog: the status line says
+    so, the board is not read, and the next press within 10 s does not bring
+    the dialog back. Later the player shares; auto-play then asks for remote
+    interaction, and Cancel there: the status line says so and the board
+    gets no click at all."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.cancel_dialog()
+            refused_at = time.monotonic()
+            press(app, 1035, place=None)
+            app.wait_for(lambda line: line == 'status ' + SHARE_REFUSED, 'the refusal on the status line')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the refused scan')
+            expect_no_dialog(driver)
+            expect(time.monotonic() - refused_at < 10, 'too slow to tell an early second ask')
+            # After the pause the next press asks again.
+            time.sleep(max(0.0, 10.5 - (time.monotonic() - refused_at)))
+            press(app, 1035, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the second ask')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.cancel_dialog()
+            app.wait_for(lambda line: line == 'status ' + CLICK_REFUSED, 'the refusal on the status line')
+            time.sleep(3)
+            press(app, 1034, place=None)
+            while (event := log.next(timeout=0)) is not None:
+                expect(event.get('event') == 'round', f'the board got input after the refusals: {event}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+def run_covered(args, workdir):
+    """Auto-play while the player puts Quillrush's own window, kept above
+    other windows, onto the board: the shared monitor shows it there, so no click goes out (the board logs
+    nothing more) until the window leaves; then play goes on with whole,
+    valid words. Mutter has the last word on where the window lands; a window
+    that covered nothing would let clicks through and fail the case."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False),
+                          on_top=True) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+            # Over the marker (top right of the board), not over the tiles.
+            pb.move_window(app.window(), *COVER_AT)
+            time.sleep(1)  # a word in flight ends
+            while log.next(timeout=0) is not None:
+                pass
+            covered = []
+            for _ in pb.deadline_loop(4, 0):
+                if (event := log.next(timeout=0.5)) is not None:
+                    covered.append(event)
+            expect(not covered, f'the board got input while covered: {covered}')
+            pb.move_window(app.window(), 1560, 40)
+            # As after any interruption, the first word may be the cut chain
+            # being cleared (shorter than a word); every later one is whole.
+            found = []
+            for _ in pb.deadline_loop(20, 0):
+                if sum(e['word'] in ('CAT', 'DOG', 'TOG') for e in found) >= 2:
+                    break
+                if (event := log.wait_for('word', timeout=1)) is not None:
+                    found.append(event)
+            names = [e['word'] for e in found]
+            expect(sum(w in ('CAT', 'DOG', 'TOG') for w in names) >= 2, f'auto-play did not resume: {names}')
+            expect(all(w in ('CAT', 'DOG', 'TOG') for w in names[1:]), f'a corrupted word after the cover: {names}')
+            expect(names[0] in ('CAT', 'DOG', 'TOG') or len(found[0]['tiles']) < 3,
+                   f'the cleared chain is longer than a cut word: {names}')
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
+         'covered': run_covered}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program', required=True)
+    parser.add_argument('--checker', required=True)
+    parser.add_argument('--driver', required=True, help='e2e_mutter_driver')
+    parser.add_argument('--case', choices=sorted(CASES), required=True)
+    args = parser.parse_args()
+    if not os.environ.get('WAYLAND_DISPLAY') or os.environ.get('XDG_CURRENT_DESKTOP') != 'GNOME':
+        print('skipped: run through tests/e2e/run-wayland.sh mutter-portal')
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix='quillrush-portal-') as workdir:
+        try:
+            CASES[args.case](args, workdir)
+        except (Failed, pb.BoardError) as error:
+            print(f'FAILED: {error}')
+            return 1
+    print('passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
