@@ -5,6 +5,7 @@
 
 #include "common/status.h"
 #include "platform/input.h"
+#include "screen/scaled_search.h"
 
 namespace quillrush {
 namespace {
@@ -349,7 +350,7 @@ void PlayEngine::ToggleAutoPlay() {
 bool PlayEngine::PressGameButton(TemplatePair pair, const AnchorOffsets& region) {
     if (!locator_.LocateGameArea()) return false;
     const GameArea& area = locator_.area();
-    const auto found = FindTemplatePairInWindow(desktop_, area.gameWindow, pair, region.Around(area.anchor));
+    const auto found = FindPairNearAnchor(desktop_, area, pair, region);
     if (!found) return false;
     const GuardVerdict verdict = GuardedClick(desktop_, area, *found, kTimerClickDelayMs);
     if (verdict == GuardVerdict::Clear) return true;

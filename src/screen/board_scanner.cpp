@@ -36,7 +36,11 @@ bool BoardScanner::ScanBoard() {
     for (int tile = 0; tile < kTileCount; ++tile) {
         const auto i = static_cast<std::size_t>(tile);
         if (layout == BoardLayout::Easy && SkippedInEasyLayout(tile)) continue;
-        letters[i] = std::string(1, ReadTile(locator_.desktop(), area.gameWindow, area.tileRects[i], layout));
+        const char letter =
+            area.scale.scaled()
+                ? ReadScaledTile(locator_.desktop(), area.gameWindow, area.scale, area.tileOffsets[i], layout)
+                : ReadTile(locator_.desktop(), area.gameWindow, area.tileRects[i], layout);
+        letters[i] = std::string(1, letter);
         if (letters[i] == " ") lettersUnreadable_ = true;
         area.tileCentres[i] = TileCentre(area.tileRects[i]);
     }

@@ -53,6 +53,16 @@ constexpr LayoutReading ReadingFor(BoardLayout layout) {
 // The letter on an already captured tile picture.
 char ReadTilePicture(const ScreenImage& tile, BoardLayout layout);
 
+// The letter on a tile picture at 100 % taken from a scaled page: exactly
+// as on the 100 % path where the page is pixelated, by the whole-letter
+// comparison of smooth_reader.h where the browser blends.
+char ReadTileAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth);
+
+// The letter on the tile at `offsets` (100 %, relative to the anchor) of a
+// scaled page; the layout's unread character when the capture fails.
+char ReadScaledTile(platform::Desktop& desktop, platform::WindowId window, const PageScale& scale,
+                    const platform::Rect& offsets, BoardLayout layout);
+
 // The letter on the tile at `rect` (window coordinates) of `window`; the
 // layout's unread character when the capture fails or no glyph matches.
 char ReadTile(platform::Desktop& desktop, platform::WindowId window, const platform::Rect& rect, BoardLayout layout);
