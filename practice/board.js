@@ -491,8 +491,9 @@
   // measurements that need many boards in one window.
   window.addEventListener('keydown', (e) => {
     if ((e.key === 'n' || e.key === 'N') && !e.ctrlKey && !e.altKey && !e.metaKey) {
-      state.okVisible = false;
       startRound();
+      state.okVisible = false;  // the new board is ready to play
+      draw();
     }
   });
 

@@ -72,14 +72,32 @@ Profile Measure(const ScreenImage& p, std::int32_t from, std::int32_t to, std::i
 }
 
 // The anchor positions a pixelated block [first, end) allows at `factor`,
-// for a marker `half` game pixels each side of the anchor: the screen pixel
-// whose middle lies in the marker belongs to it. Nothing when none fits.
-std::optional<double> PixelatedCentre(std::int32_t first, std::int32_t end, double factor, std::int32_t half) {
+// for a marker `half` game pixels each side of the anchor, as (low, high]:
+// the screen pixel whose middle lies in the marker belongs to it.
+// Nothing when none fits.
+std::optional<std::pair<double, double>> PixelatedRange(std::int32_t first, std::int32_t end, double factor,
+                                                        std::int32_t half) {
     // first = ceil(c - half*f - 0.5) and end = ceil(c + half*f - 0.5).
     const double low = std::max(first - 0.5 + half * factor, end - 0.5 - half * factor);
     const double high = std::min(first + 0.5 + half * factor, end + 0.5 - half * factor);
     if (!(low < high)) return std::nullopt;
-    return (low + high) / 2;
+    return std::pair{low, high};
+}
+
+std::optional<double> PixelatedCentre(std::int32_t first, std::int32_t end, double factor, std::int32_t half) {
+    const auto range = PixelatedRange(first, end, factor, half);
+    if (!range) return std::nullopt;
+    return (range->first + range->second) / 2;
+}
+
+// Points across a range: its middle and, where it is wider than a few
+// tenths of a pixel, a quarter in from each end. At factors near 1 a game
+// pixel covers little more than one screen pixel, so the anchor must be
+// known that closely for a tile far from it to map back exactly.
+std::vector<double> Spread(std::pair<double, double> range) {
+    const double mid = (range.first + range.second) / 2, width = range.second - range.first;
+    if (width <= 0.4) return {mid};
+    return {mid, range.first + width / 4, range.second - width / 4};
 }
 
 }  // namespace
@@ -126,6 +144,22 @@ std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<PageScale> AnchorVariants(const ScaledMarker& marker, platform::Point origin, const PageScale& scale) {
+    if (marker.smooth) return {scale};
+    const auto rx = PixelatedRange(marker.pure.left, marker.pure.right, scale.factor, kMarkerWidth / 2);
+    const auto ry = PixelatedRange(marker.pure.top, marker.pure.bottom, scale.factor, kMarkerHeight / 2);
+    if (!rx || !ry) return {};
+    std::vector<PageScale> variants;
+    for (const double x : Spread(*rx))
+        for (const double y : Spread(*ry)) {
+            PageScale v = scale;
+            v.x = x + origin.x;
+            v.y = y + origin.y;
+            variants.push_back(v);
+        }
+    return variants;
 }
 
 std::vector<PageScale> ScaleCandidates(const ScaledMarker& marker, platform::Point origin) {

@@ -47,4 +47,10 @@ bool ExactMarkerAt(const ScreenImage& picture, std::int32_t x, std::int32_t y);
 // fine enough to meet the exact one at the far side of the board.
 std::vector<PageScale> ScaleCandidates(const ScaledMarker& marker, platform::Point origin);
 
+// The anchor places a pixelated marker allows at `scale`'s factor: the
+// middle of the range (as ScaleCandidates gives it) first, then, where the
+// range is wide, points a quarter in from its ends, for x and y. A smoothed
+// marker's place is measured: `scale` alone.
+std::vector<PageScale> AnchorVariants(const ScaledMarker& marker, platform::Point origin, const PageScale& scale);
+
 }  // namespace quillrush

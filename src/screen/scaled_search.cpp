@@ -177,34 +177,59 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
         return FarTilesRead(capture.picture, captured, s, labels.easyLabel, labels.rowLabel);
     };
 
-    // The far tiles read over a band of factors a few hundredths wide:
-    // every second candidate finds the band, then every candidate in and
-    // around it is tried, and the middle of those that read the most wins.
+    // The far tiles read over a narrow band of factors: every second
+    // candidate finds the band (with every anchor place the marker allows,
+    // when the likeliest places read nothing), then every candidate in and
+    // around it is tried at every place, and the middle of those that read
+    // the most wins.
     constexpr std::size_t kCoarse = 2;
     int mostFar = 0;
     double bandLow = 0, bandHigh = -1;
-    for (std::size_t i = 0; i < candidates.size(); i += kCoarse) {
-        const int read = far(candidates[i]);
-        if (read > mostFar) {
-            mostFar = read;
-            bandLow = bandHigh = candidates[i].factor;
-        } else if (read == mostFar && read > 0) {
-            bandHigh = candidates[i].factor;
+    for (const bool everyPlace : {false, true}) {
+        for (std::size_t i = 0; i < candidates.size(); i += kCoarse) {
+            int read = 0;
+            for (const PageScale& v :
+                 everyPlace ? AnchorVariants(*marker, quarterRect.topLeft(), candidates[i]) : std::vector{candidates[i]})
+                read = std::max(read, far(v));
+            if (read > mostFar) {
+                mostFar = read;
+                bandLow = bandHigh = candidates[i].factor;
+            } else if (read == mostFar && read > 0) {
+                bandHigh = candidates[i].factor;
+            }
         }
+        if (mostFar > 0) break;
     }
-    std::vector<std::size_t> winners;
+    std::vector<PageScale> winners;
     if (mostFar > 0) {
-        const double reach = kCoarse * (candidates[1].factor - candidates[0].factor);
+        const double reach = kCoarse * (candidates[1].factor - candidates[0].factor) * 1.5;
         int top = 0;
-        std::vector<int> reads(candidates.size(), -1);
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const double f = candidates[i].factor;
-            if (f < bandLow - reach || f > bandHigh + reach) continue;
-            reads[i] = far(candidates[i]);
-            top = std::max(top, reads[i]);
+        std::vector<std::pair<PageScale, int>> tried;
+        std::vector<PageScale> band;
+        for (const PageScale& c : candidates)
+            if (c.factor >= bandLow - reach && c.factor <= bandHigh + reach) band.push_back(c);
+        // A wide band (large factors leave much room) is sampled: where
+        // many factors read, any of them reads exactly.
+        constexpr std::size_t kMostInBand = 32;
+        const std::size_t stride = std::max<std::size_t>(1, band.size() / kMostInBand);
+        for (std::size_t i = 0; i < band.size(); i += stride) {
+            const PageScale& c = band[i];
+            for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), c)) {
+                tried.emplace_back(v, far(v));
+                top = std::max(top, tried.back().second);
+            }
         }
-        for (std::size_t i = 0; i < candidates.size(); ++i)
-            if (reads[i] == top) winners.push_back(i);
+        // Among those, the whole board and its labels decide: a place a
+        // quarter pixel off may read the far tiles and still miss a label.
+        std::vector<std::pair<PageScale, int>> weighed;
+        int best = 0;
+        for (const auto& [v, read] : tried) {
+            if (read != top) continue;
+            weighed.emplace_back(v, WeighScale(capture.picture, captured, v).score);
+            best = std::max(best, weighed.back().second);
+        }
+        for (const auto& [v, score] : weighed)
+            if (score == best) winners.push_back(v);
     } else {
         // No tile anywhere (a round's end): the buttons decide, from a
         // sample of the candidates.
@@ -215,10 +240,10 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
             top = std::max(top, scores[i]);
         }
         for (std::size_t i = 0; i < candidates.size(); ++i)
-            if (scores[i] == top) winners.push_back(i);
+            if (scores[i] == top) winners.push_back(candidates[i]);
     }
     if (winners.empty()) return std::nullopt;
-    return candidates[winners[winners.size() / 2]];
+    return winners[winners.size() / 2];
 }
 
 }  // namespace quillrush
