@@ -17,6 +17,7 @@ enough for the largest scale, e.g. QUILLRUSH_E2E_SCREEN=2600x1600x24):
 """
 
 import argparse
+import shutil
 import statistics
 import subprocess
 import sys
@@ -106,9 +107,10 @@ def run_combination(args, scale, zoom, drawing, base, boards, workdir):
         if 'ms' in row:
             r['ms'].append(float(row['ms']))
         if got != want and args.keep_failures:
-            print(f'  not read completely: {shot} want {want!r} got {got!r} ({row})', flush=True)
-        elif not args.keep_failures:
-            shot.unlink(missing_ok=True)
+            kept = Path(args.keep_failures) / shot.name
+            shutil.copy(shot, kept)
+            print(f'  not read completely: {kept} want {want!r} got {got!r} ({row})', flush=True)
+        shot.unlink(missing_ok=True)
     return results
 
 
@@ -122,7 +124,7 @@ def main():
     parser.add_argument('--layouts', default='regular,easy', help='base layouts (every third board is a bonus row)')
     parser.add_argument('--width', type=int, default=1800, help='window width in screen pixels')
     parser.add_argument('--height', type=int, default=1250, help='window height in screen pixels')
-    parser.add_argument('--keep-failures', action='store_true', help='keep and list captures not read completely')
+    parser.add_argument('--keep-failures', metavar='DIR', help='copy captures not read completely into DIR')
     args = parser.parse_args()
     misread_total = 0
     print('scale zoom drawing layout boards complete misread median_ms', flush=True)
