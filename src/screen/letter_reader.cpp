@@ -1,5 +1,7 @@
 #include "screen/letter_reader.h"
 
+#include <cstdlib>
+
 #include "screen/letter_drawings.h"
 #include "screen/resources.h"
 #include "screen/smooth_reader.h"
@@ -18,7 +20,24 @@ char ReadTilePicture(const ScreenImage& tile, BoardLayout layout) {
     return reading.unread;
 }
 
-char ReadTileAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth) {
+namespace {
+
+// Pixels near the key colour: a letter, or a part of one, is on the tile.
+bool ShowsInk(const ScreenImage& tile, Colour key) {
+    constexpr int kNear = 48;
+    constexpr int kEnough = 12;
+    int count = 0;
+    for (std::int32_t y = 0; y < tile.height(); ++y)
+        for (std::int32_t x = 0; x < tile.width(); ++x) {
+            const Rgb c = tile.PixelColor(x, y);
+            if (std::abs(c.red - RedOf(key)) <= kNear && std::abs(c.green - GreenOf(key)) <= kNear &&
+                std::abs(c.blue - BlueOf(key)) <= kNear && ++count >= kEnough)
+                return true;
+        }
+    return false;
+}
+
+char ReadLetterAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth) {
     // Never the exact test on a blended tile: a blurred E may still hold B's
     // glyph (its left part) exactly while E's own no longer matches.
     if (smooth) return ReadSmoothTile(tile, layout);
@@ -50,6 +69,15 @@ char ReadTileAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth)
     // pixel for pixel, or the tile is not read.
     const ScreenImage* drawing = FullLetterDrawing(layout == BoardLayout::Row ? 2 : 1, letter);
     if (drawing == nullptr || !FindTemplate(*reduced, *drawing)) return reading.unread;
+    return letter;
+}
+
+}  // namespace
+
+char ReadTileAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth) {
+    const char letter = ReadLetterAtHundred(tile, layout, smooth);
+    if (layout == BoardLayout::Row && letter == ReadingFor(layout).unread && ShowsInk(tile, ReadingFor(layout).key))
+        return kUnsureLetter;
     return letter;
 }
 

@@ -59,15 +59,16 @@ TileEvidence ReadTiles(const ScreenImage& capture, const platform::Rect& capture
         if (layout == BoardLayout::Easy && (i == 2 || i == 6 || i == 9)) continue;
         ++evidence.shown;
         const ScreenImage tile = ResampleToHundred(capture, captured, area.scale, area.tileOffsets[i]);
-        if (ReadTileAtHundred(tile, layout, area.scale.smooth) != ReadingFor(layout).unread) ++evidence.read;
+        const char letter = ReadTileAtHundred(tile, layout, area.scale.smooth);
+        if (letter >= 'A' && letter <= 'Z') ++evidence.read;
         if (evidence.shown == 2 && evidence.read == 0) break;
     }
     return evidence;
 }
 
 // The tiles furthest from the anchor in the layout the labels show: tiles
-// 3 and 7 of the three-row layouts, tile 0 of the bonus row at each of its
-// three places.
+// 3 and 7 of the three-row layouts, tiles 0 and 2 of the bonus row at each
+// of its three places.
 int FarTilesRead(const ScreenImage& capture, const platform::Rect& captured, const PageScale& scale, bool easy,
                  bool row) {
     int read = 0;
@@ -80,10 +81,15 @@ int FarTilesRead(const ScreenImage& capture, const platform::Rect& captured, con
         area.rowPosition = position;
         ComputeBoardGeometry(area);
         const ScreenImage picture = ResampleToHundred(capture, captured, scale, area.tileOffsets[tile]);
-        if (ReadTileAtHundred(picture, layout, scale.smooth) != ReadingFor(layout).unread) ++read;
+        const char letter = ReadTileAtHundred(picture, layout, scale.smooth);
+        if (letter >= 'A' && letter <= 'Z') ++read;
     };
     if (row) {
-        for (std::int32_t position = 1; position <= 3; ++position) probe(position, 0);
+        // Tiles 0 and 2: a bonus row holds six letters or more.
+        for (std::int32_t position = 1; position <= 3; ++position) {
+            probe(position, 0);
+            probe(position, 2);
+        }
     } else {
         probe(2, 3);
         probe(2, 7);
@@ -120,12 +126,15 @@ std::optional<platform::Point> FindPairNearAnchor(platform::Desktop& desktop, co
     return area.scale.PixelAt(offsets.left + centre->x, offsets.top + centre->y);
 }
 
+bool LabelFound(const ScreenImage& capture, const platform::Rect& captured, const PageScale& scale, TemplatePair pair,
+                const AnchorOffsets& r) {
+    const ScreenImage picture = ResampleToHundred(capture, captured, scale, {r.left, r.top, r.right, r.bottom});
+    return FindPairAtHundred(picture, pair, scale.smooth).has_value();
+}
+
 ScaleEvidence WeighScale(const ScreenImage& capture, const platform::Rect& captured, const PageScale& scale) {
     ScaleEvidence evidence;
-    auto near = [&](TemplatePair pair, const AnchorOffsets& r) {
-        const ScreenImage picture = ResampleToHundred(capture, captured, scale, {r.left, r.top, r.right, r.bottom});
-        return FindPairAtHundred(picture, pair, scale.smooth).has_value();
-    };
+    auto near = [&](TemplatePair pair, const AnchorOffsets& r) { return LabelFound(capture, captured, scale, pair, r); };
     // Labels and buttons weigh as much as a few tiles: a round's end shows
     // no tiles at all.
     constexpr int kLabelWeight = 3;
@@ -169,63 +178,61 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
     if (!capture.success) return std::nullopt;
 
     if (candidates.size() == 1) return candidates.front();
-    // The labels lie close to the anchor: the likeliest candidate finds them
-    // even where it is off by a little, and they tell where the far tiles are.
-    const ScaleEvidence labels = WeighScale(capture.picture, captured, candidates.front());
     std::ranges::sort(candidates, [](const PageScale& a, const PageScale& b) { return a.factor < b.factor; });
+    // The labels lie close to the anchor, so they match over a wider band
+    // of factors than the far tiles: every tenth candidate finds them, and
+    // they tell where the far tiles are.
+    ScaleEvidence labels;
+    for (std::size_t i = 0; i < candidates.size() && !labels.easyLabel && !labels.rowLabel; i += 10) {
+        const PageScale& c = candidates[i];
+        labels.easyLabel = LabelFound(capture.picture, captured, c, kEasyLabel, kEasyLabelRegion);
+        labels.rowLabel = LabelFound(capture.picture, captured, c, kRowLabel, kRowLabelRegion);
+    }
     auto far = [&](const PageScale& s) {
         return FarTilesRead(capture.picture, captured, s, labels.easyLabel, labels.rowLabel);
     };
 
-    // The far tiles read over a narrow band of factors: every second
-    // candidate finds the band (with every anchor place the marker allows,
-    // when the likeliest places read nothing), then every candidate in and
-    // around it is tried at every place, and the middle of those that read
-    // the most wins.
+    // First every second factor at the likeliest anchor place (at every
+    // place the marker allows where none of those reads a far tile). Then
+    // every factor and place around each that read: the far tiles read only
+    // within a narrow band around the true factor, though a far tile may
+    // also happen to read at a wrong one. So among all that read, the whole
+    // board and its labels decide, and the middle of the best wins.
     constexpr std::size_t kCoarse = 2;
-    int mostFar = 0;
-    double bandLow = 0, bandHigh = -1;
+    constexpr std::size_t kMostTried = 64;
+    constexpr std::size_t kMostWeighed = 40;
+    std::vector<bool> around(candidates.size(), false);
+    bool anyRead = false;
     for (const bool everyPlace : {false, true}) {
         for (std::size_t i = 0; i < candidates.size(); i += kCoarse) {
-            int read = 0;
+            bool read = false;
             for (const PageScale& v :
                  everyPlace ? AnchorVariants(*marker, quarterRect.topLeft(), candidates[i]) : std::vector{candidates[i]})
-                read = std::max(read, far(v));
-            if (read > mostFar) {
-                mostFar = read;
-                bandLow = bandHigh = candidates[i].factor;
-            } else if (read == mostFar && read > 0) {
-                bandHigh = candidates[i].factor;
-            }
+                if (!read && far(v) > 0) read = true;
+            if (!read) continue;
+            anyRead = true;
+            for (std::size_t k = i >= kCoarse ? i - kCoarse : 0; k <= i + kCoarse && k < candidates.size(); ++k)
+                around[k] = true;
         }
-        if (mostFar > 0) break;
+        if (anyRead) break;
     }
     std::vector<PageScale> winners;
-    if (mostFar > 0) {
-        const double reach = kCoarse * (candidates[1].factor - candidates[0].factor) * 1.5;
-        int top = 0;
-        std::vector<std::pair<PageScale, int>> tried;
-        std::vector<PageScale> band;
-        for (const PageScale& c : candidates)
-            if (c.factor >= bandLow - reach && c.factor <= bandHigh + reach) band.push_back(c);
-        // A wide band (large factors leave much room) is sampled: where
-        // many factors read, any of them reads exactly.
-        constexpr std::size_t kMostInBand = 32;
-        const std::size_t stride = std::max<std::size_t>(1, band.size() / kMostInBand);
-        for (std::size_t i = 0; i < band.size(); i += stride) {
-            const PageScale& c = band[i];
-            for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), c)) {
-                tried.emplace_back(v, far(v));
-                top = std::max(top, tried.back().second);
-            }
-        }
-        // Among those, the whole board and its labels decide: a place a
-        // quarter pixel off may read the far tiles and still miss a label.
+    if (anyRead) {
+        std::vector<std::size_t> near;
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            if (around[i]) near.push_back(i);
+        // Many factors read where a game pixel spans several screen pixels:
+        // a sample of them is enough, any of them reads exactly.
+        std::vector<PageScale> reading;
+        const std::size_t stride = std::max<std::size_t>(1, near.size() / kMostTried);
+        for (std::size_t n = 0; n < near.size(); n += stride)
+            for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), candidates[near[n]]))
+                if (far(v) > 0) reading.push_back(v);
         std::vector<std::pair<PageScale, int>> weighed;
         int best = 0;
-        for (const auto& [v, read] : tried) {
-            if (read != top) continue;
-            weighed.emplace_back(v, WeighScale(capture.picture, captured, v).score);
+        const std::size_t step = std::max<std::size_t>(1, reading.size() / kMostWeighed);
+        for (std::size_t n = 0; n < reading.size(); n += step) {
+            weighed.emplace_back(reading[n], WeighScale(capture.picture, captured, reading[n]).score);
             best = std::max(best, weighed.back().second);
         }
         for (const auto& [v, score] : weighed)
@@ -243,7 +250,24 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
             if (scores[i] == top) winners.push_back(candidates[i]);
     }
     if (winners.empty()) return std::nullopt;
-    return winners[winners.size() / 2];
+    PageScale chosen = winners[winners.size() / 2];
+    if (!anyRead) return chosen;
+    // The samples may have stepped over the best place: the factors right
+    // around the choice, at every anchor place, may read still more.
+    int best = WeighScale(capture.picture, captured, chosen).score;
+    const double step = candidates[1].factor - candidates[0].factor;
+    for (int k = -3; k <= 3; ++k) {
+        PageScale around = chosen;
+        around.factor = chosen.factor + k * step;
+        for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), around)) {
+            const int score = WeighScale(capture.picture, captured, v).score;
+            if (score > best) {
+                best = score;
+                chosen = v;
+            }
+        }
+    }
+    return chosen;
 }
 
 }  // namespace quillrush

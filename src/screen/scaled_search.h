@@ -32,6 +32,11 @@ std::optional<platform::Point> FindPairAtHundred(const ScreenImage& picture, Tem
 std::optional<platform::Point> FindPairNearAnchor(platform::Desktop& desktop, const GameArea& area, TemplatePair pair,
                                                   const AnchorOffsets& region);
 
+// The pair in `region` around the anchor of `capture` (a picture of
+// `captured`, window coordinates) mapped back to 100 % at `scale`.
+bool LabelFound(const ScreenImage& capture, const platform::Rect& captured, const PageScale& scale, TemplatePair pair,
+                const AnchorOffsets& region);
+
 // What the page shows at one candidate scale: the evidence that it is the
 // right one.
 struct ScaleEvidence {

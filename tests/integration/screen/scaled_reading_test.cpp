@@ -117,6 +117,56 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledFixture{"regular-150-smooth", 1.5, true, "WHELPSMADZ", BoardLayout::Regular, {405, 30}},
         ScaledFixture{"regular-200-smooth", 2.0, true, "EBOQCGJFRX", BoardLayout::Regular, {290, 40}}));
 
+// A page zoomed by the player reads as it is: the zoom-reset chord waits
+// while the scaled board reads, and goes out once it cannot be read.
+TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
+    const ScaledFixture f{"regular-150-pixelated", 1.5, false, "QUICKVYNGT", BoardLayout::Regular, {405, 30}};
+    Desk desk;
+    desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
+    desk.fake.SetScreenSize(1800, 1300);
+    desk.fake.SetForeground(desk.game);
+    ASSERT_TRUE(desk.locator.LocateGameArea());
+    ASSERT_TRUE(desk.locator.area().scale.scaled());
+    for (int i = 0; i < 5; ++i) {
+        desk.fake.AdvanceClock(2000);
+        ASSERT_TRUE(desk.scanner.ScanBoard());
+        EXPECT_FALSE(desk.scanner.lettersUnreadable());
+    }
+    EXPECT_TRUE(desk.fake.Events().empty()) << "a chord to a page that reads at its zoom";
+    // A board that cannot be read at this zoom after all: the chord's chance comes back.
+    desk.locator.BoardUnreadable();
+    for (int i = 0; i < 3 && desk.fake.Events().empty(); ++i) {
+        desk.fake.AdvanceClock(2000);
+        desk.locator.LocateGameArea();
+    }
+    EXPECT_EQ(desk.fake.Events().size(), 4U) << "no zoom-reset chord for an unreadable scaled board";
+}
+
+// One tile that does not read (here blanked on the page) keeps the whole
+// board from being handed over: nothing is solved or played from it.
+TEST(Scaled, ABoardWithAnUnreadTileIsNotHandedOver) {
+    for (const ScaledFixture& f :
+         {ScaledFixture{"regular-200-pixelated", 2.0, false, "QUICKVYNGT", BoardLayout::Regular, {290, 40}},
+          ScaledFixture{"regular-200-smooth", 2.0, true, "EBOQCGJFRX", BoardLayout::Regular, {290, 40}}}) {
+        Desk desk;
+        ScreenImage picture = WindowPicture(f);
+        desk.game = desk.fake.AddWindow(testing_art::GameWindow(picture, kFrame));
+        desk.fake.SetScreenSize(1800, 1300);
+        ASSERT_TRUE(desk.locator.LocateGameArea());
+        // Tile 4's middle third painted over in the tile's own colour.
+        const platform::Rect t = desk.locator.area().tileRects[4];
+        const Colour tile = testing_art::ColourOf(testing_art::TopDownPixel(picture, t.left + 3, t.top + 3));
+        for (std::int32_t y = t.top + t.height() / 3; y < t.bottom - t.height() / 3; ++y)
+            for (std::int32_t x = t.left + 2; x < t.right - 2; ++x) testing_art::SetTopDownPixel(picture, x, y, tile);
+        desk.fake.SetPicture(desk.game, picture);
+        bool handed = false;
+        BoardScanner scanner{desk.locator, desk.flags, ScanHooks{{}, {}, [&](const TileLetters&) { handed = true; }, {}}};
+        EXPECT_EQ(ScanForSolve(scanner), ScanOutcome::Unreadable) << f.name;
+        EXPECT_FALSE(handed) << f.name;
+        EXPECT_EQ(scanner.scannedLetters()[4], " ") << f.name;
+    }
+}
+
 // The 100 % path is the one taken at 100 %: no scale, the anchor where the
 // exact search finds it.
 TEST(Scaled, TheHundredPercentBoardStaysOnTheExactPath) {
