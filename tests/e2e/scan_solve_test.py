@@ -363,7 +363,7 @@ def run_autoplay_browser_closed(args, workdir):
 
 
 def run_zoom(args, workdir):
-    """The page zoomed to 90 % (too small to read exactly; larger zooms are
+    """The page zoomed to 80 % (too small to read exactly; larger zooms are
     read as they are): the hint timer's scans read no board while Quillrush
     is in front; once the browser is, Quillrush sends it Ctrl+0 and the next
     scans read the board at the normal zoom."""
@@ -372,8 +372,9 @@ def run_zoom(args, workdir):
         normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
         subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
                        capture_output=True, timeout=10)
-        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+minus'], check=True,
-                       capture_output=True, timeout=10)
+        for _ in range(2):  # 80 %: a marker that cannot hold an 8 x 6 block
+            subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+minus'], check=True,
+                           capture_output=True, timeout=10)
         # Below 100 % the marker is smaller than the template: no anchor at all.
         shot = os.path.join(workdir, 'zoomed.bmp')
         zoomed = False
