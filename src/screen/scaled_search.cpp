@@ -223,11 +223,21 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
             if (around[i]) near.push_back(i);
         // Many factors read where a game pixel spans several screen pixels:
         // a sample of them is enough, any of them reads exactly.
+        // Those that read the most far tiles are weighed (a sample of them
+        // where there are many).
         std::vector<PageScale> reading;
+        std::vector<std::pair<PageScale, int>> farReads;
+        int mostFar = 0;
         const std::size_t stride = std::max<std::size_t>(1, near.size() / kMostTried);
         for (std::size_t n = 0; n < near.size(); n += stride)
-            for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), candidates[near[n]]))
-                if (far(v) > 0) reading.push_back(v);
+            for (const PageScale& v : AnchorVariants(*marker, quarterRect.topLeft(), candidates[near[n]])) {
+                const int read = far(v);
+                if (read == 0) continue;
+                farReads.emplace_back(v, read);
+                mostFar = std::max(mostFar, read);
+            }
+        for (const auto& [v, read] : farReads)
+            if (read == mostFar) reading.push_back(v);
         std::vector<std::pair<PageScale, int>> weighed;
         int best = 0;
         const std::size_t step = std::max<std::size_t>(1, reading.size() / kMostWeighed);
