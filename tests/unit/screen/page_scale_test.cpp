@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "board_pictures.h"
@@ -32,7 +30,8 @@ constexpr Colour kBadge = MakeColour(20, 20, 30);
 ScreenImage Pattern(std::int32_t w, std::int32_t h) {
     ScreenImage p = testing_art::Solid(w, h, 0);
     for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) SetTopDownPixel(p, x, y, MakeColour(x * 17 % 256, y * 29 % 256, (x + y) % 256));
+        for (std::int32_t x = 0; x < w; ++x)
+            SetTopDownPixel(p, x, y, MakeColour(x * 17 % 256, y * 29 % 256, (x + y) % 256));
     return p;
 }
 
@@ -207,7 +206,8 @@ TEST(SmoothReader, NeverMistakesOneLetterForAnother) {
     for (const SmoothSet& s : {SmoothSet{&testing_art::kSet1, BoardLayout::Regular, MakeColour(240, 228, 196)},
                                SmoothSet{&testing_art::kSet2, BoardLayout::Row, MakeColour(250, 244, 230)}}) {
         for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            ScreenImage hundred = testing_art::Solid(s.set->tile.width + 2, s.set->tile.height + 2, MakeColour(36, 52, 96));
+            ScreenImage hundred =
+                testing_art::Solid(s.set->tile.width + 2, s.set->tile.height + 2, MakeColour(36, 52, 96));
             const Rect tile{1, 1, 1 + s.set->tile.width, 1 + s.set->tile.height};
             ASSERT_TRUE(testing_art::PaintTile(hundred, tile, *s.set, letter, s.tile));
             for (const double factor : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
@@ -221,7 +221,6 @@ TEST(SmoothReader, NeverMistakesOneLetterForAnother) {
                     const SmoothReading r = ReadSmoothTileDetail(back, s.layout);
                     ++total;
                     if (r.letter == letter) ++read;
-                    if (std::getenv("SMOOTH_STATS")) std::printf("STAT %c %c %.3f %.3f %d\n", letter, r.nearest, r.best / r.pixels, (r.second - r.best) / r.pixels, r.nearest == letter);
                     EXPECT_TRUE(r.letter == letter || r.letter == ReadingFor(s.layout).unread)
                         << "set " << s.set->number << " letter " << letter << " read as " << r.letter << " at "
                         << factor << " (best " << r.best << ", second " << r.second << ")";
@@ -237,7 +236,8 @@ TEST(SmoothReader, ABlankOrHalfCoveredTileIsUnread) {
     const testing_art::GlyphSet& set = testing_art::kSet1;
     ScreenImage hundred = testing_art::Solid(set.tile.width, set.tile.height, MakeColour(240, 228, 196));
     EXPECT_EQ(ReadSmoothTile(hundred, BoardLayout::Regular), ' ');
-    ASSERT_TRUE(testing_art::PaintTile(hundred, {0, 0, set.tile.width, set.tile.height}, set, 'E', MakeColour(240, 228, 196)));
+    const Colour face = MakeColour(240, 228, 196);
+    ASSERT_TRUE(testing_art::PaintTile(hundred, {0, 0, set.tile.width, set.tile.height}, set, 'E', face));
     // The lower half of the E covered: an F is nearer but not close enough.
     for (std::int32_t y = set.tile.height / 2; y < set.tile.height; ++y)
         for (std::int32_t x = 0; x < set.tile.width; ++x) SetTopDownPixel(hundred, x, y, MakeColour(240, 228, 196));
