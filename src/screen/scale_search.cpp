@@ -100,6 +100,15 @@ std::vector<double> Spread(std::pair<double, double> range) {
     return {mid, range.first + width / 4, range.second - width / 4};
 }
 
+// A pixel left of the block holds some of the marker's colour mixed with
+// what lies beyond: the browser blends the page's pixels.
+bool BlendsAround(const ScreenImage& p, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    const std::int32_t y = (top + bottom) / 2;
+    if (left < 2 || right >= p.width()) return false;
+    const double share = Share(At(p, left - 1, y), At(p, std::max(0, left - 3), y));
+    return share > 0.1 && share < 0.9;
+}
+
 }  // namespace
 
 bool ExactMarkerAt(const ScreenImage& picture, std::int32_t x, std::int32_t y) {
@@ -118,7 +127,10 @@ std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {
             const std::int32_t w = right - x, h = bottom - y;
             // A smoothed 1.25 marker keeps about 9 x 6 unmixed pixels; the
             // whole block must be of the colour, not an outline.
-            if (w < kMarkerWidth || h < kMarkerHeight - 1 || (w == kMarkerWidth && h == kMarkerHeight)) continue;
+            // (Smoothed at 1.1 its unmixed part is smaller than 8 x 6.)
+            const bool large = w >= kMarkerWidth && h >= kMarkerHeight - 1 && !(w == kMarkerWidth && h == kMarkerHeight);
+            const bool blurred = w >= kMarkerWidth - 2 && h >= kMarkerHeight - 2 && BlendsAround(picture, x, y, right, bottom);
+            if (!large && !blurred) continue;
             bool solid = true;
             for (std::int32_t yy = y; solid && yy < bottom; ++yy)
                 for (std::int32_t xx = x; xx < right; ++xx)
@@ -138,8 +150,9 @@ std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {
             m.centreY = down.centre;
             m.smooth = across.blended || down.blended;
             const double fx = m.width / kMarkerWidth, fy = m.height / kMarkerHeight;
-            // Not the marker at all when the two directions disagree.
-            if (std::abs(fx - fy) > 0.35 || fx < kMinPageScale - 0.15 || fx > kMaxPageScale + 0.5) continue;
+            // Not the marker at all when the two directions disagree; a
+            // page drawn smaller than 100 % is not read at all.
+            if (std::abs(fx - fy) > 0.35 || fx < kMinPageScale - 0.03 || fx > kMaxPageScale + 0.5) continue;
             return m;
         }
     }

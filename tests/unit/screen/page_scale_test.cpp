@@ -178,7 +178,7 @@ TEST_P(ScaledMarkerAt, MeasuresTheFactorAndTheAnchor) {
 INSTANTIATE_TEST_SUITE_P(Factors, ScaledMarkerAt,
                          ::testing::Values(MarkerCase{1.25, false}, MarkerCase{1.5, false}, MarkerCase{2, false},
                                            MarkerCase{2.5, false}, MarkerCase{3, false}, MarkerCase{1.5, true},
-                                           MarkerCase{2, true}, MarkerCase{3, true}));
+                                           MarkerCase{1.1, true}, MarkerCase{2, true}, MarkerCase{3, true}));
 
 TEST(ScaledMarker, ASmallerMarkerIsNoScaledOne) {
     // Page zoom below 100 %: nothing of the game can be read exactly.
