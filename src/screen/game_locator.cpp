@@ -209,11 +209,11 @@ bool GameLocator::RowLabelVisible() {
 }
 
 bool GameLocator::MarkerIsExact(platform::Point centre) {
-    // The found block and a pixel around it: at 100 % nothing of its colour
-    // touches it.
-    const platform::Rect rect{centre.x - 5, centre.y - 4, centre.x + 5, centre.y + 4};
+    // The found block and a few pixels around it: at 100 % nothing of its
+    // colour, pure or blended, touches it.
+    const platform::Rect rect{centre.x - 7, centre.y - 5, centre.x + 7, centre.y + 5};
     const WindowCapture capture = CaptureWindowRegion(desktop_, area_.gameWindow, rect);
-    return capture.success && ExactMarkerAt(capture.picture, 1, 1);
+    return capture.success && ExactMarkerAt(capture.picture, 3, 2);
 }
 
 std::optional<PageScale> GameLocator::FindScale() {

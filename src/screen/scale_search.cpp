@@ -113,7 +113,8 @@ bool BlendsAround(const ScreenImage& p, std::int32_t left, std::int32_t top, std
 
 bool ExactMarkerAt(const ScreenImage& picture, std::int32_t x, std::int32_t y) {
     return !IsMarker(picture, x + kMarkerWidth, y) && !IsMarker(picture, x, y + kMarkerHeight) &&
-           !IsMarker(picture, x - 1, y) && !IsMarker(picture, x, y - 1);
+           !IsMarker(picture, x - 1, y) && !IsMarker(picture, x, y - 1) &&
+           !BlendsAround(picture, x, y, x + kMarkerWidth, y + kMarkerHeight);
 }
 
 std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {

@@ -37,7 +37,8 @@ std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture);
 
 // Whether a block of the marker's colour at (x, y) of `picture` (its
 // top-left pixel) is exactly the 100 % marker, 8 x 6, with no pixel of that
-// colour right of it or below it.
+// colour around it and no blend of it beside it (a smoothed page at about
+// 120 % keeps an unmixed 8 x 6 core). Reads up to three pixels left of it.
 bool ExactMarkerAt(const ScreenImage& picture, std::int32_t x, std::int32_t y);
 
 // The scales to try for a marker found in a picture whose top-left pixel is

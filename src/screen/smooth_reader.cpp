@@ -85,13 +85,15 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
     if (tile.Empty()) return result;
     const KeyWeights k = WeighTile(tile, reading.key);
 
-    // Where the ink is: the drawings are laid at its top-left corner, and a
-    // pixel around it, so the reading does not depend on where in the tile
-    // the game puts its letter.
+    // Where the ink is: the drawings are laid at the top-left corner of the
+    // tile's nearly unmixed letter pixels, and a pixel or two around it, so
+    // the reading does not depend on where in the tile the game puts its
+    // letter. (A blend of the tile's edge with the page around it can pass
+    // for a pale letter pixel; it is never this close to the key colour.)
     std::int32_t left = k.w, top = k.h;
     for (std::int32_t y = 0; y < k.h; ++y)
         for (std::int32_t x = 0; x < k.w; ++x)
-            if (k.at(x, y) >= 0.5F) {
+            if (k.at(x, y) >= 0.85F) {
                 left = std::min(left, x);
                 top = std::min(top, y);
             }
@@ -105,8 +107,8 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
         const std::vector<InkPixel>& ink = InkOf(set, letter);
         if (ink.empty()) continue;
         double letterBest = std::numeric_limits<double>::max();
-        for (std::int32_t oy = -1; oy <= 1; ++oy) {
-            for (std::int32_t ox = -1; ox <= 1; ++ox) {
+        for (std::int32_t oy = -2; oy <= 1; ++oy) {
+            for (std::int32_t ox = -2; ox <= 1; ++ox) {
                 // Sum over the tile of |weight - drawing|: the tile's whole
                 // weight, less each ink pixel's weight, plus its shortfall.
                 double d = k.total;
