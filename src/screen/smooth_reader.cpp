@@ -129,7 +129,7 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
     result.second = second;
     result.nearest = nearest;
     result.pixels = nearestPixels;
-    if (nearest != reading.unread && best <= kSmoothAcceptShare * nearestPixels && second - best >= kSmoothMargin)
+    if (nearest != reading.unread && best <= std::max(kSmoothAcceptShare * nearestPixels, kSmoothAcceptPixels) && second - best >= kSmoothMargin)
         result.letter = nearest;
     return result;
 }

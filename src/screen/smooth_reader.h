@@ -17,8 +17,11 @@
 namespace quillrush {
 
 // A tile is read only when its nearest letter is at most this distance per
-// letter pixel of that letter's drawing...
+// letter pixel of that letter's drawing, or this many pixels for a thin
+// letter (blending costs an I almost as much along its long edges as a
+// wide letter)...
 inline constexpr double kSmoothAcceptShare = 0.45;
+inline constexpr double kSmoothAcceptPixels = 80.0;
 // ...and every other letter is at least this many pixels further away.
 inline constexpr double kSmoothMargin = 30.0;
 
