@@ -182,4 +182,90 @@ BENCHMARK(BM_ScanBoardEasy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanBoardRow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScanBoardNothingReadable)->Unit(benchmark::kMicrosecond);
 
+// The scaled fixtures (tests/data/fixtures/scaled): cuts of a 1500 x 1100
+// client area of Chromium at a display scale, pasted back where they were.
+platform::WindowId AddScaledWindow(platform::fake::FakeDesktop& fake, const ScreenImage& crop, Point at) {
+    platform::fake::FakeWindow window;
+    window.title = "Runeblitz - in letter lark";
+    window.windowClass = "Chromium";
+    window.outer = {0, 0, 1500, 1100};
+    const Rgb page = crop.PixelColor(0, crop.height() - 1);
+    window.picture = Filled(1500, 1100, MakeColour(page.red, page.green, page.blue));
+    Paste(window.picture, crop, at.x, at.y);
+    fake.SetScreenSize(1600, 1200);
+    return fake.AddWindow(std::move(window));
+}
+
+// Locating and scanning a scaled board once it is located: the marker
+// check, both labels and ten tiles mapped back to 100 % and read. Compare
+// with BM_ScanBoardRegular, the same work at 100 %.
+void ScanScaledBoardOf(benchmark::State& state, const char* name, Point at, const char* expected) {
+    const std::optional<ScreenImage> crop = Fixture(std::string("scaled/") + name);
+    if (!crop) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    platform::fake::FakeDesktop fake;
+    AddScaledWindow(fake, *crop, at);
+    GameLocator locator(fake);
+    NewLetterFlags play;
+    BoardScanner scanner(locator, play, {});
+    if (ScanForSolve(scanner) != ScanOutcome::NewLetters || !locator.area().scale.scaled()) {
+        state.SkipWithError("the scaled board was not read");
+        return;
+    }
+    bool ok = true;
+    for (auto _ : state) ok = scanner.ScanBoard() && ok;
+    std::string read;
+    for (const std::string& letter : scanner.scannedLetters()) read += letter;
+    if (!ok || read != expected) state.SkipWithError(("read " + read).c_str());
+}
+
+// The first location of a scaled board: the 100 % search that finds no
+// 100 % marker, the scaled marker and the choice of the factor. It runs
+// once per game window and size, and again when the page changes its zoom.
+void LocateScaledBoard(benchmark::State& state, const char* name, Point at) {
+    const std::optional<ScreenImage> crop = Fixture(std::string("scaled/") + name);
+    if (!crop) {
+        state.SkipWithError("fixture missing");
+        return;
+    }
+    platform::fake::FakeDesktop fake;
+    AddScaledWindow(fake, *crop, at);
+    bool ok = true;
+    for (auto _ : state) {
+        GameLocator locator(fake);
+        ok = locator.LocateGameArea() && locator.area().scale.scaled() && ok;
+    }
+    if (!ok) state.SkipWithError("the scaled board was not located");
+}
+
+void BM_ScanScaledBoard150Pixelated(benchmark::State& state) {
+    ScanScaledBoardOf(state, "regular-150-pixelated", {405, 30}, "QUICKVYNGT");
+}
+void BM_ScanScaledBoard200Pixelated(benchmark::State& state) {
+    ScanScaledBoardOf(state, "regular-200-pixelated", {290, 40}, "QUICKVYNGT");
+}
+void BM_ScanScaledBoard150Smooth(benchmark::State& state) {
+    ScanScaledBoardOf(state, "regular-150-smooth", {405, 30}, "WHELPSMADZ");
+}
+void BM_ScanScaledBoard200Smooth(benchmark::State& state) {
+    ScanScaledBoardOf(state, "regular-200-smooth", {290, 40}, "EBOQCGJFRX");
+}
+BENCHMARK(BM_ScanScaledBoard150Pixelated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanScaledBoard200Pixelated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanScaledBoard150Smooth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanScaledBoard200Smooth)->Unit(benchmark::kMicrosecond);
+
+void BM_LocateScaledBoard150Pixelated(benchmark::State& state) {
+    LocateScaledBoard(state, "regular-150-pixelated", {405, 30});
+}
+void BM_LocateScaledBoard200Pixelated(benchmark::State& state) {
+    LocateScaledBoard(state, "regular-200-pixelated", {290, 40});
+}
+void BM_LocateScaledBoard150Smooth(benchmark::State& state) { LocateScaledBoard(state, "regular-150-smooth", {405, 30}); }
+BENCHMARK(BM_LocateScaledBoard150Pixelated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateScaledBoard200Pixelated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateScaledBoard150Smooth)->Unit(benchmark::kMillisecond);
+
 }  // namespace

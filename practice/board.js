@@ -10,6 +10,8 @@
 //   seconds=  round length                seed= letters of later rounds
 //   ok=       seconds until the OK box    strict=1  only listed words count
 //   log=      http://127.0.0.1:PORT/PATH  one JSON POST per event (loopback only)
+//   drawing=  pixelated (default) | smooth: how the browser scales the canvas
+//             at a display scale or page zoom other than 100 %
 //
 // Without strict=1 every chain of two or more touching tiles is accepted, so
 // tests and demos need no word list; with it a word must have three letters
@@ -84,6 +86,10 @@
 
   // ------------------------------------------------------------- pixel buffer
   const canvas = document.getElementById('board');
+  // At a display scale or page zoom other than 100 % the browser scales the
+  // canvas: by repeating pixels (pixelated) or by blending them (smooth), as
+  // a real web game may be drawn either way.
+  canvas.style.imageRendering = params.get('drawing') === 'smooth' ? 'auto' : 'pixelated';
   const ctx = canvas.getContext('2d', { alpha: false });
   let frame = null;
   let pixels = null;
@@ -479,6 +485,16 @@
       if (tileShown(i) && inside(at(rects[i]), x, y)) { clickTile(i); return; }
     }
     if (inside(submitRect(), x, y)) submit();
+  });
+
+  // N: a new board at once (the next round), for practice and for
+  // measurements that need many boards in one window.
+  window.addEventListener('keydown', (e) => {
+    if ((e.key === 'n' || e.key === 'N') && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      startRound();
+      state.okVisible = false;  // the new board is ready to play
+      draw();
+    }
   });
 
   // -------------------------------------------------------------------- clock

@@ -5,6 +5,7 @@
 
 #include "common/status.h"
 #include "platform/input.h"
+#include "screen/scaled_search.h"
 
 namespace quillrush {
 namespace {
@@ -143,9 +144,10 @@ PlayEngine::ScanResult PlayEngine::Scan() {
             OnWordSelected(column);
         }
     }
-    // A three-row board that cannot be read is not a bonus round: say so
-    // instead of keeping quiet over the old letters.
-    if (scanner_.lettersUnreadable() && !rowLayout) ShowStatus(kLettersUnreadable);
+    // A board that cannot be read is not a bonus round: say so instead of
+    // keeping quiet over the old letters. (A bonus row is unreadable only
+    // on a scaled page, where a letter did not read surely.)
+    if (scanner_.lettersUnreadable()) ShowStatus(kLettersUnreadable);
     if (!scanner_.lettersUnreadable()) locator_.BoardRead();
     if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
     return done(scanner_.lettersUnreadable() ? ScanResult::Unreadable : ScanResult::Read);
@@ -349,7 +351,7 @@ void PlayEngine::ToggleAutoPlay() {
 bool PlayEngine::PressGameButton(TemplatePair pair, const AnchorOffsets& region) {
     if (!locator_.LocateGameArea()) return false;
     const GameArea& area = locator_.area();
-    const auto found = FindTemplatePairInWindow(desktop_, area.gameWindow, pair, region.Around(area.anchor));
+    const auto found = FindPairNearAnchor(desktop_, area, pair, region);
     if (!found) return false;
     const GuardVerdict verdict = GuardedClick(desktop_, area, *found, kTimerClickDelayMs);
     if (verdict == GuardVerdict::Clear) return true;
@@ -436,10 +438,10 @@ void PlayEngine::OnAutoPlayTick() {
             return;
         }
         // After the search for Play Again, whose locate may have cleared the line.
-        ShowStatus(rowLayout ? kBonusRound : kLettersUnreadable);
+        ShowStatus(rowLayout && !unreadable ? kBonusRound : kLettersUnreadable);
     }
     if (unreadable) {
-        if (!rowLayout) locator_.BoardUnreadable();
+        locator_.BoardUnreadable();
         StartTimer(kAutoPlayTimer, IdleTickPeriod());
         return;
     }

@@ -31,8 +31,26 @@ constexpr RowShift RowShiftOf(std::int32_t position) {
 }  // namespace
 
 void ComputeBoardGeometry(GameArea& area) {
+    if (area.scale.scaled()) {
+        // The same board at 100 % around an anchor at (0, 0), then mapped
+        // onto the page as the browser draws it.
+        GameArea hundred = area;
+        hundred.scale = PageScale{};
+        hundred.anchor = {0, 0};
+        ComputeHundredGeometry(hundred);
+        area.tileOffsets = hundred.tileRects;
+        for (std::size_t i = 0; i < area.tileRects.size(); ++i)
+            area.tileRects[i] = area.scale.WindowRect(hundred.tileRects[i]);
+        area.submitPoint = area.scale.PixelAt(hundred.submitPoint.x, hundred.submitPoint.y);
+        return;
+    }
     const platform::Point a = area.anchor;
     if (a.x == 0) return;
+    ComputeHundredGeometry(area);
+}
+
+void ComputeHundredGeometry(GameArea& area) {
+    const platform::Point a = area.anchor;
     if (area.rowLabel) {
         const RowShift shift = RowShiftOf(area.rowPosition);
         for (int i = 0; i < kTileCount; ++i) {

@@ -7,7 +7,12 @@ namespace quillrush {
 
 // Writes `tileRects` and `submitPoint` of `area` from its anchor, layout and
 // row position. An anchor with x = 0 was never found: nothing changes.
+// On a scaled page the rectangles are where the page shows the tiles, and
+// `tileOffsets` holds them at 100 % relative to the anchor.
 void ComputeBoardGeometry(GameArea& area);
+
+// The 100 % geometry around `area.anchor`, whatever its value.
+void ComputeHundredGeometry(GameArea& area);
 
 // The point a tile is clicked at: the middle of its rectangle, rounded
 // towards the top left.

@@ -36,13 +36,20 @@ bool BoardScanner::ScanBoard() {
     for (int tile = 0; tile < kTileCount; ++tile) {
         const auto i = static_cast<std::size_t>(tile);
         if (layout == BoardLayout::Easy && SkippedInEasyLayout(tile)) continue;
-        letters[i] = std::string(1, ReadTile(locator_.desktop(), area.gameWindow, area.tileRects[i], layout));
-        if (letters[i] == " ") lettersUnreadable_ = true;
+        const char letter =
+            area.scale.scaled()
+                ? ReadScaledTile(locator_.desktop(), area.gameWindow, area.scale, area.tileOffsets[i], layout)
+                : ReadTile(locator_.desktop(), area.gameWindow, area.tileRects[i], layout);
+        letters[i] = std::string(1, letter);
+        // A tile a scaled page shows with a letter not surely read blocks the
+        // board in every layout, the bonus row included.
+        if (letters[i] == " " || letters[i] == std::string(1, kUnsureLetter)) lettersUnreadable_ = true;
         area.tileCentres[i] = TileCentre(area.tileRects[i]);
     }
 
     if (layout == BoardLayout::Row) {
-        const auto read = std::ranges::count_if(letters, [](const std::string& l) { return l != " " && l != "\""; });
+        const auto read = std::ranges::count_if(
+            letters, [](const std::string& l) { return l != " " && l != "\"" && l[0] != kUnsureLetter; });
         // Nothing on this row: the bonus row is somewhere else; the next
         // locate computes the next position's tiles.
         if (read == 0) area.rowPosition = area.rowPosition >= 3 ? 1 : area.rowPosition + 1;

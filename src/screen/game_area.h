@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/desktop.h"
+#include "screen/page_scale.h"
 #include "words/board.h"
 
 namespace quillrush {
@@ -26,6 +27,12 @@ struct GameArea {
     std::array<platform::Rect, kTileCount> tileRects{};
     std::array<platform::Point, kTileCount> tileCentres{};  // recorded by the board scan, clicked by play
     platform::Point submitPoint;
+    // How the page is drawn: factor 1 (the 100 % path) unless the marker was
+    // only found larger. Tile rectangles and points above are then where the
+    // scaled page shows them; the 100 % rectangles, relative to the anchor,
+    // are what the tiles are read as.
+    PageScale scale;
+    std::array<platform::Rect, kTileCount> tileOffsets{};
 };
 
 enum class BoardLayout {

@@ -1,5 +1,6 @@
 #include "screen/game_locator.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/status.h"
@@ -7,8 +8,11 @@
 #include "screen/browser_classes.h"
 #include "screen/game_site.h"
 #include "screen/input_guard.h"
+#include "screen/scale_search.h"
+#include "screen/scaled_search.h"
 #include "screen/template_catalogue.h"
 #include "screen/template_search.h"
+#include "screen/window_capture.h"
 
 namespace quillrush {
 namespace {
@@ -98,8 +102,17 @@ bool GameLocator::LocateGameArea() {
         return true;
     }
 
-    const std::optional<platform::Point> anchor =
+    std::optional<platform::Point> anchor =
         FindTemplateInClientPart(desktop_, area_.gameWindow, kAnchorMarker, ClientPart::TopRight);
+    // An 8 x 6 block inside a larger one of the marker's colour: the page is
+    // drawn larger than 100 %, and the marker is read at its real size.
+    std::optional<PageScale> scale;
+    if (!anchor || !MarkerIsExact(*anchor)) {
+        anchor.reset();
+        scale = FindScale();
+        if (scale) anchor = platform::Point{static_cast<std::int32_t>(std::lround(scale->x)),
+                                            static_cast<std::int32_t>(std::lround(scale->y))};
+    }
     if (!anchor) {
         endSettling();
         if (!desktop_.IsWindow(area_.gameWindow)) {
@@ -118,6 +131,7 @@ bool GameLocator::LocateGameArea() {
     endSettling();
     hadArea_ = true;
     area_.anchor = *anchor;
+    area_.scale = scale ? *scale : PageScale{};
     // The row label is left as it was; the next locate, which every scan
     // makes, tests both labels.
     area_.easyLabel = EasyLabelVisible();
@@ -137,6 +151,9 @@ void GameLocator::BeginZoomWait() {
 
 void GameLocator::ResetZoomIfDue() {
     if (!area_.zoomResetPending) return;
+    // A scaled page whose board reads needs no chord: the player's zoom is
+    // read as it is. The chance stays for when the board cannot be read.
+    if (area_.located && area_.scale.scaled() && !unreadableAt_) return;
     // The window must have stayed in front for the whole wait (as far as
     // these calls see): keys must not hit a browser the user just switched to.
     if (desktop_.ForegroundWindow() != area_.gameWindow) {
@@ -184,13 +201,29 @@ bool GameLocator::MinimizedGameWindowExists() {
 }
 
 bool GameLocator::EasyLabelVisible() {
-    return FindTemplatePairInWindow(desktop_, area_.gameWindow, kEasyLabel, kEasyLabelRegion.Around(area_.anchor))
-        .has_value();
+    return FindPairNearAnchor(desktop_, area_, kEasyLabel, kEasyLabelRegion).has_value();
 }
 
 bool GameLocator::RowLabelVisible() {
-    return FindTemplatePairInWindow(desktop_, area_.gameWindow, kRowLabel, kRowLabelRegion.Around(area_.anchor))
-        .has_value();
+    return FindPairNearAnchor(desktop_, area_, kRowLabel, kRowLabelRegion).has_value();
+}
+
+bool GameLocator::MarkerIsExact(platform::Point centre) {
+    // The found block and a few pixels around it: at 100 % nothing of its
+    // colour, pure or blended, touches it.
+    const platform::Rect rect{centre.x - 7, centre.y - 5, centre.x + 7, centre.y + 5};
+    const WindowCapture capture = CaptureWindowRegion(desktop_, area_.gameWindow, rect);
+    return capture.success && ExactMarkerAt(capture.picture, 3, 2);
+}
+
+std::optional<PageScale> GameLocator::FindScale() {
+    const std::optional<platform::Rect> client = desktop_.ClientRect(area_.gameWindow);
+    if (!client) return std::nullopt;
+    platform::Rect quarter = ClientPartRect(*client, ClientPart::TopRight);
+    if (!ClientRectToWindow(desktop_, area_.gameWindow, quarter)) return std::nullopt;
+    const WindowCapture capture = CaptureWindowRegion(desktop_, area_.gameWindow, quarter);
+    if (!capture.success) return std::nullopt;
+    return FindPageScale(desktop_, area_.gameWindow, capture.picture, quarter);
 }
 
 }  // namespace quillrush

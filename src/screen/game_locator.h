@@ -79,6 +79,10 @@ private:
     // True when it counted as a loss (not while the page settles after the chord).
     bool MarkLoss();
     bool MinimizedGameWindowExists();
+    // The anchor found at 100 % is the 100 % marker, not part of a larger one.
+    bool MarkerIsExact(platform::Point centre);
+    // The page's scale from a larger marker in the top-right quarter.
+    std::optional<PageScale> FindScale();
 
     platform::Desktop& desktop_;
     GameArea area_;

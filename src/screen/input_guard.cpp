@@ -72,10 +72,32 @@ GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& pla
     return GuardVerdict::Hidden;
 }
 
+// On a scaled page: the marker's unmixed block exactly as found, all of its
+// colour, and no pixel of that colour in the line around it (a page zoomed
+// since would show a block of another size).
+GuardVerdict CheckScaledAnchor(Desktop& desktop, const GameArea& area) {
+    const Rect block = area.scale.marker;
+    const Rect ring{block.left - 1, block.top - 1, block.right + 1, block.bottom + 1};
+    if (block.width() <= 0 || block.height() <= 0) return GuardVerdict::GameGone;
+    ScreenImage picture;
+    if (!desktop.CaptureWindowRegion(area.gameWindow, ring, picture) || picture.width() != ring.width() ||
+        picture.height() != ring.height())
+        return GuardVerdict::GameGone;
+    const Rgb markerColour{255, 151, 1};
+    for (std::int32_t y = 0; y < ring.height(); ++y) {
+        for (std::int32_t x = 0; x < ring.width(); ++x) {
+            const bool inside = x > 0 && y > 0 && x < ring.width() - 1 && y < ring.height() - 1;
+            if ((picture.PixelColor(x, ring.height() - 1 - y) == markerColour) != inside) return GuardVerdict::GameGone;
+        }
+    }
+    return GuardVerdict::Clear;
+}
+
 // The anchor marker's pixels exactly where the locator found its centre.
 GuardVerdict CheckAnchor(Desktop& desktop, const GameArea& area) {
     static const std::optional<ScreenImage> marker = LoadTemplate(kAnchorMarker);
     if (!area.located || area.anchor.x == 0 || !marker) return GuardVerdict::GameGone;
+    if (area.scale.scaled()) return CheckScaledAnchor(desktop, area);
     const Point a = area.anchor;
     const Rect rect{a.x - marker->width() / 2, a.y - marker->height() / 2, a.x - marker->width() / 2 + marker->width(),
                     a.y - marker->height() / 2 + marker->height()};

@@ -53,6 +53,23 @@ constexpr LayoutReading ReadingFor(BoardLayout layout) {
 // The letter on an already captured tile picture.
 char ReadTilePicture(const ScreenImage& tile, BoardLayout layout);
 
+// What a scaled page's tile reads as when it shows ink that is no letter
+// this program can be sure of: in the bonus row the unread character (a
+// double quote) means an empty place, and a letter there must never pass
+// for one.
+inline constexpr char kUnsureLetter = '?';
+
+// The letter on a tile picture at 100 % taken from a scaled page: exactly
+// as on the 100 % path where the page is pixelated, by the whole-letter
+// comparison of smooth_reader.h where the browser blends.
+// A bonus-row tile that shows ink but reads as no letter gives kUnsureLetter.
+char ReadTileAtHundred(const ScreenImage& tile, BoardLayout layout, bool smooth);
+
+// The letter on the tile at `offsets` (100 %, relative to the anchor) of a
+// scaled page; the layout's unread character when the capture fails.
+char ReadScaledTile(platform::Desktop& desktop, platform::WindowId window, const PageScale& scale,
+                    const platform::Rect& offsets, BoardLayout layout);
+
 // The letter on the tile at `rect` (window coordinates) of `window`; the
 // layout's unread character when the capture fails or no glyph matches.
 char ReadTile(platform::Desktop& desktop, platform::WindowId window, const platform::Rect& rect, BoardLayout layout);

@@ -206,8 +206,9 @@ class Browser:
     """
 
     def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
-                 platform='x11'):
+                 platform='x11', scale=1):
         self.url = url
+        self.scale = scale  # Chromium's display scale (device pixels per CSS pixel)
         self.platform = platform
         self.size = size
         self.position = position
@@ -239,7 +240,9 @@ class Browser:
             env.pop('WAYLAND_DISPLAY', None)
         else:
             # X11 even inside a Wayland session, where Quillrush can reach it.
-            args = [chromium_binary(), *CHROMIUM_FLAGS, f'--ozone-platform={self.platform}',
+            flags = [f'--force-device-scale-factor={self.scale}' if f.startswith('--force-device-scale-factor=')
+                     else f for f in CHROMIUM_FLAGS]
+            args = [chromium_binary(), *flags, f'--ozone-platform={self.platform}',
                     f'--user-data-dir={self.profile}',
                     f'--window-size={self.size[0]},{self.size[1]}',
                     f'--window-position={self.position[0]},{self.position[1]}',

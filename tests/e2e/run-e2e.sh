@@ -68,7 +68,7 @@ wait_for() {
 # same number between the test and Xvfb's start, so a display whose Xvfb
 # dies at once is given up and the next number is tried.
 # Big enough for a 1600x1200 browser window with its frame and the tray.
-screen=1920x1300x24
+screen=${QUILLRUSH_E2E_SCREEN:-1920x1300x24}
 display=""
 for n in $(seq 91 140); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue

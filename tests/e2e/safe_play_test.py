@@ -247,7 +247,8 @@ def drain_queue(log):
 
 
 def run_zoom(args, workdir):
-    """The page zoomed to 110 % during auto-play: valid words again within 10 seconds."""
+    """The page zoomed to 90 % during auto-play (too small to read: the zoom-reset
+    chord brings it back): valid words again within 10 seconds."""
     from contextlib import ExitStack
     with ExitStack() as stack:
         scene = Scene(args, workdir, stack, speed=1)
@@ -257,7 +258,7 @@ def run_zoom(args, workdir):
         # In front long enough for the new window's own chord: the zoom below needs one more.
         xdotool('windowactivate', '--sync', scene.game.window())
         time.sleep(4.5)
-        xdotool('key', '--clearmodifiers', 'ctrl+equal')
+        xdotool('key', '--clearmodifiers', 'ctrl+minus')
         zoomed_at = time.monotonic()
         since = len(scene.app.seen)
         resumed, leftover_seen = None, False

@@ -19,11 +19,15 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice_board as pb  # noqa: E402
 
 SKIP = 77
+
+# Where press_scan_solve puts Quillrush: right of the browser window.
+QUILLRUSH_AT = [1300, 40]
 
 # Tiles:  C A T  /  S D O G  /  B I R
 LETTERS = 'CATSDOGBIR'
@@ -122,13 +126,62 @@ def press_scan_solve(app, button_id=1035):
     window = app.window()
     # Right of the browser, so that neither covers the other: the board
     # must be visible to be read, the button to be clicked.
-    pb.move_window(window, 1300, 40)
+    pb.move_window(window, *QUILLRUSH_AT)
     expect(not any(line.startswith('tiles ') for line in app.seen), f'a scan before the press: {app.seen}')
 
     before_press = len(app.seen)
     subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
                    check=True, capture_output=True, timeout=10)
     return before_press
+
+
+def browser_options(args):
+    """The browser window for the board at the display scale and page zoom
+    asked for: large enough for the game at that zoom (650 x 560 CSS
+    pixels), with Quillrush placed right of it."""
+    if args.scale == 1 and args.zoom == 100:
+        return {'size': (1000, 750), 'position': (40, 30)}
+    zoom = args.zoom / 100
+    size = (int(700 * zoom) + 10, int(590 * zoom) + 10)
+    QUILLRUSH_AT[0] = 40 + int(size[0] * args.scale) + 40
+    return {'size': size, 'position': (40, 30), 'scale': args.scale}
+
+
+def board_query(args, query):
+    return dict(query, drawing=args.drawing) if args.drawing != 'pixelated' else query
+
+
+ZOOM_KEYS = {110: 1, 125: 2, 150: 3, 175: 4, 200: 5}
+
+
+def apply_zoom(args, browser, workdir, layout):
+    """The player's page zoom (Ctrl+plus as often as it takes), then the board redrawn."""
+    if args.zoom == 100:
+        return
+    subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
+                   capture_output=True, timeout=10)
+    for _ in range(ZOOM_KEYS[args.zoom]):
+        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+plus'], check=True,
+                       capture_output=True, timeout=10)
+    pb.wait_until_drawn(browser, args.checker, workdir, layout)
+
+
+def marker_width(browser, workdir):
+    """Width in screen pixels of the anchor marker's block (of exactly its colour)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+    from capture_fixtures import read_bmp24
+    shot = os.path.join(workdir, 'marker.bmp')
+    browser.capture(shot)
+    width, height, rows = read_bmp24(shot)
+    for y in range(height // 2):
+        row = rows[y]
+        for x in range(width // 2, width):
+            if row[x] == (255, 151, 1):
+                end = x
+                while end < width and row[end] == (255, 151, 1):
+                    end += 1
+                return end - x
+    return 0
 
 
 # Scan+Solve cases: (board letters, layout, the tiles Quillrush must show, words found).
@@ -143,10 +196,11 @@ SCAN_WORDS = DICTIONARY + ['ful', 'jihgfedcba']
 
 def run(args, workdir):
     letters, layout, shown, found = SCAN_CASES[args.case]
-    query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
-    with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+    query = board_query(args, {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600})
+    with pb.Browser(pb.board_url(query), **browser_options(args)) as browser, \
             Quillrush(args.program, workdir, words=SCAN_WORDS) as app:
         pb.wait_until_drawn(browser, args.checker, workdir, layout)
+        apply_zoom(args, browser, workdir, layout)
         before_press = press_scan_solve(app)
         tiles = app.wait_for(lambda line: line.startswith('tiles '), 'scan after the press')
         expect(tiles == 'tiles ' + '|'.join(shown), f'Quillrush shows {tiles!r}, the board is {letters}')
@@ -163,12 +217,14 @@ def run_autoplay(args, workdir):
                 {'event': 'word', 'word': 'DOG', 'tiles': [4, 5, 6], 'accepted': True},
                 {'event': 'word', 'word': 'TOG', 'tiles': [2, 5, 6], 'accepted': True}]
     with pb.LogServer() as log:
-        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
-        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+        query = board_query(args, {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url})
+        with pb.Browser(pb.board_url(query), **browser_options(args)) as browser, \
                 Quillrush(args.program, workdir, settings='[SPEED]\nPlaySpeed:=1\n'
                           '[AUTO-PLAY]\nAlwaysPlayAgain:=0\n') as app:
             expect(log.wait_for('round', timeout=30) is not None, 'no round event')
             pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            apply_zoom(args, browser, workdir, 'regular')
+            zoomed_width = marker_width(browser, workdir)
             press_scan_solve(app, button_id=1034)
             words = []
             for _ in range(len(expected) + 1):
@@ -179,6 +235,10 @@ def run_autoplay(args, workdir):
             expect(words == expected + expected[:1], f'words logged: {words}')
             click_button(app, 1034)
             app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            # The clicks brought the browser to the front for longer than the
+            # zoom-reset chord waits; a zoom that reads keeps its size.
+            expect(marker_width(browser, workdir) == zoomed_width,
+                   f'the page zoom changed: marker {zoomed_width} wide, now {marker_width(browser, workdir)}')
             print('words:', *words, sep='\n  ')
 
 
@@ -197,11 +257,12 @@ def click_button(app, button_id):
 def run_autoplay_round(args, workdir):
     """A short round with an OK box: auto-play presses OK, and Play Again at the round's end."""
     with pb.LogServer() as log:
-        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 6, 'ok': 3, 'log': log.url}
-        with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
+        query = board_query(args, {'letters': LETTERS, 'layout': 'regular', 'seconds': 6, 'ok': 3, 'log': log.url})
+        with pb.Browser(pb.board_url(query), **browser_options(args)) as browser, \
                 Quillrush(args.program, workdir, settings=autoplay_settings(True)) as app:
             expect(log.wait_for('round', timeout=30) is not None, 'no round event')
             pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            apply_zoom(args, browser, workdir, 'regular')
             press_scan_solve(app, button_id=1034)
             expect(log.wait_for('ok', timeout=30) is not None, f'the OK box was not pressed: {log.received}')
             expect(log.wait_for('playagain', timeout=30) is not None, f'Play Again was not pressed: {log.received}')
@@ -302,22 +363,27 @@ def run_autoplay_browser_closed(args, workdir):
 
 
 def run_zoom(args, workdir):
-    """The page zoomed to 110 %: the hint timer's scans read no board while
-    Quillrush is in front; once the browser is, Quillrush sends it Ctrl+0
-    and the next scans read the board at the normal zoom."""
+    """The page zoomed to 80 % (too small to read exactly; larger zooms are
+    read as they are): the hint timer's scans read no board while Quillrush
+    is in front; once the browser is, Quillrush sends it Ctrl+0 and the next
+    scans read the board at the normal zoom."""
     with pb.Browser(pb.board_url({'letters': LETTERS, 'layout': 'regular', 'seconds': 600}),
                     size=(1000, 750), position=(40, 30)) as browser:
         normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
         subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
                        capture_output=True, timeout=10)
-        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+equal'], check=True,
-                       capture_output=True, timeout=10)
-        zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        for _ in range(2):  # 80 %: a marker that cannot hold an 8 x 6 block
+            subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+minus'], check=True,
+                           capture_output=True, timeout=10)
+        # Below 100 % the marker is smaller than the template: no anchor at all.
+        shot = os.path.join(workdir, 'zoomed.bmp')
+        zoomed = False
         for _ in pb.deadline_loop(10, 0.3):
-            if zoomed != normal:
+            browser.capture(shot)
+            if pb.run_checker(args.checker, shot, 'regular')[0] == 2:
+                zoomed = True
                 break
-            zoomed = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
-        expect(zoomed != normal, f'the page did not zoom (marker still at {normal})')
+        expect(zoomed, f'the page did not zoom (marker still at {normal})')
 
         with Quillrush(args.program, workdir, always_hint=True) as app:
             window = app.window()
@@ -379,6 +445,9 @@ def main():
     parser.add_argument('--checker', required=True)
     parser.add_argument('--witness', required=True, help='e2e_click_witness')
     parser.add_argument('--case', choices=sorted(CASES), default='scan')
+    parser.add_argument('--scale', type=float, default=1, help="Chromium's display scale (scan and autoplay cases)")
+    parser.add_argument('--zoom', type=int, default=100, choices=[100, *ZOOM_KEYS], help='page zoom in percent')
+    parser.add_argument('--drawing', choices=['pixelated', 'smooth'], default='pixelated')
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
         print('skipped: no DISPLAY (run through tests/e2e/run-e2e.sh)')

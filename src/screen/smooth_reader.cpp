@@ -1,0 +1,139 @@
+#include "screen/smooth_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "screen/letter_drawings.h"
+#include "screen/letter_reader.h"
+
+namespace quillrush {
+namespace {
+
+double Distance(Rgb a, Rgb b) {
+    const double dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+Rgb RgbOf(Colour c) {
+    return {static_cast<std::uint8_t>(RedOf(c)), static_cast<std::uint8_t>(GreenOf(c)),
+            static_cast<std::uint8_t>(BlueOf(c))};
+}
+
+// Top line first: weights[y * w + x].
+struct KeyWeights {
+    std::int32_t w = 0, h = 0;
+    std::vector<float> weights;
+    double total = 0;
+    float at(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0F;
+        return weights[static_cast<std::size_t>(y * w + x)];
+    }
+};
+
+// How much of the key colour each pixel holds, judged against the tile's own
+// background (its top-left inner corner, away from the edge line): a blend
+// of the two lies between them.
+KeyWeights WeighTile(const ScreenImage& tile, Colour key) {
+    KeyWeights k;
+    k.w = tile.width();
+    k.h = tile.height();
+    k.weights.assign(static_cast<std::size_t>(k.w * k.h), 0.0F);
+    const Rgb keyRgb = RgbOf(key);
+    const Rgb background = tile.PixelColor(std::min(3, k.w - 1), std::max(0, k.h - 1 - 3));
+    const double span = Distance(background, keyRgb);
+    if (span < 48) return k;  // no contrast to judge by: nothing reads
+    for (std::int32_t y = 0; y < k.h; ++y) {
+        for (std::int32_t x = 0; x < k.w; ++x) {
+            const double share = 1.0 - Distance(tile.PixelColor(x, k.h - 1 - y), keyRgb) / span;
+            const float v = static_cast<float>(std::clamp(share, 0.0, 1.0));
+            k.weights[static_cast<std::size_t>(y * k.w + x)] = v;
+            k.total += v;
+        }
+    }
+    return k;
+}
+
+using InkPixel = std::pair<std::int32_t, std::int32_t>;
+
+// The letter pixels of each drawing (x, y from its top-left), found once.
+const std::vector<InkPixel>& InkOf(int set, char letter) {
+    static const std::array<std::array<std::vector<InkPixel>, 26>, 2> table = [] {
+        std::array<std::array<std::vector<InkPixel>, 26>, 2> ink;
+        for (int s = 1; s <= 2; ++s)
+            for (char l = 'A'; l <= 'Z'; ++l) {
+                const ScreenImage* drawing = FullLetterDrawing(s, l);
+                if (drawing == nullptr) continue;
+                auto& pixels = ink[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(l - 'A')];
+                for (std::int32_t y = 0; y < drawing->height(); ++y)
+                    for (std::int32_t x = 0; x < drawing->width(); ++x)
+                        if (!(drawing->PixelColor(x, drawing->height() - 1 - y) == RgbOf(kNonLetterColour)))
+                            pixels.emplace_back(x, y);
+            }
+        return ink;
+    }();
+    return table[static_cast<std::size_t>(set - 1)][static_cast<std::size_t>(letter - 'A')];
+}
+
+}  // namespace
+
+SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) {
+    const LayoutReading reading = ReadingFor(layout);
+    SmoothReading result{reading.unread, 0, 0, reading.unread, 0};
+    if (tile.Empty()) return result;
+    const KeyWeights k = WeighTile(tile, reading.key);
+
+    // Where the ink is: the drawings are laid at the top-left corner of the
+    // tile's nearly unmixed letter pixels, and a pixel or two around it, so
+    // the reading does not depend on where in the tile the game puts its
+    // letter. (A blend of the tile's edge with the page around it can pass
+    // for a pale letter pixel; it is never this close to the key colour.)
+    std::int32_t left = k.w, top = k.h;
+    for (std::int32_t y = 0; y < k.h; ++y)
+        for (std::int32_t x = 0; x < k.w; ++x)
+            if (k.at(x, y) >= 0.85F) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    if (left == k.w) return result;  // a blank tile
+
+    const int set = layout == BoardLayout::Row ? 2 : 1;
+    double best = std::numeric_limits<double>::max(), second = best;
+    char nearest = reading.unread;
+    double nearestPixels = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::vector<InkPixel>& ink = InkOf(set, letter);
+        if (ink.empty()) continue;
+        double letterBest = std::numeric_limits<double>::max();
+        for (std::int32_t oy = -2; oy <= 1; ++oy) {
+            for (std::int32_t ox = -2; ox <= 1; ++ox) {
+                // Sum over the tile of |weight - drawing|: the tile's whole
+                // weight, less each ink pixel's weight, plus its shortfall.
+                double d = k.total;
+                for (const auto& [x, y] : ink) d += 1.0 - 2.0 * k.at(left + ox + x, top + oy + y);
+                letterBest = std::min(letterBest, d);
+            }
+        }
+        if (letterBest < best) {
+            second = best;
+            best = letterBest;
+            nearest = letter;
+            nearestPixels = static_cast<double>(ink.size());
+        } else if (letterBest < second) {
+            second = letterBest;
+        }
+    }
+    result.best = best;
+    result.second = second;
+    result.nearest = nearest;
+    result.pixels = nearestPixels;
+    if (nearest != reading.unread && best <= std::max(kSmoothAcceptShare * nearestPixels, kSmoothAcceptPixels) && second - best >= kSmoothMargin)
+        result.letter = nearest;
+    return result;
+}
+
+char ReadSmoothTile(const ScreenImage& tile, BoardLayout layout) { return ReadSmoothTileDetail(tile, layout).letter; }
+
+}  // namespace quillrush
