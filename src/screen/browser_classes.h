@@ -10,11 +10,13 @@
 
 namespace quillrush {
 
-inline constexpr std::array<std::string_view, 12> kBrowserClasses = {
+inline constexpr std::array<std::string_view, 13> kBrowserClasses = {
     // Windows: Internet Explorer, Chrome and Edge (Chromium), Firefox, Edge (UWP)
     "IEFrame", "Chrome_WidgetWin_1", "MozillaWindowClass", "ApplicationFrameWindow",
     // X11: Chromium, Google Chrome, Firefox (instance; class, older releases' class, ESR class)
     "chromium", "Chromium", "google-chrome", "Google-chrome", "Navigator", "firefox", "Firefox", "firefox-esr",
+    // Wayland: the app id of a Chromium or Chrome --app window ("chrome-<site>-<profile>")
+    "chrome-",
 };
 
 constexpr bool IsBrowserClass(std::string_view windowClass) {
