@@ -152,7 +152,9 @@ TEST(WordColumns, EveryWordShowsWholeInTheMultiColumnLists) {
             }
         }
         EXPECT_EQ(widest + 2 * margin > 27, c.wider);
-        if (!c.wider) EXPECT_EQ(box->visualRect(box->model()->index(0, 0)).width(), 27);
+        if (!c.wider) {
+            EXPECT_EQ(box->visualRect(box->model()->index(0, 0)).width(), 27);
+        }
         EXPECT_EQ(box->geometry(), before);
     }
     EXPECT_EQ(dialog.size(), windowSize);
