@@ -44,9 +44,25 @@ void ReferencePictures::Keep(const Rect& region, Point frameSize, const quillrus
     const Rect inside{std::max(region.left, 0), std::max(region.top, 0), std::min(region.right, frameSize.x),
                       std::min(region.bottom, frameSize.y)};
     if (inside.width() < kReferenceMinSide || inside.height() < kReferenceMinSide) return;
-    Slot* oldest = &slots_[0];
-    for (Slot& slot : slots_)
-        if (slot.order < oldest->order) oldest = &slot;
+    // An older picture inside the new one can never again be the newest
+    // covering a patch: let it go first. A scan's captures (the marker
+    // search, each tile) then replace those of the scan before, and a
+    // whole-share search stays until a later one. Such a picture's memory
+    // is reused for the new one when the size matches (a tile read again).
+    Slot* oldest = nullptr;
+    for (Slot& slot : slots_) {
+        if (slot.order == 0 || !Contains(inside, slot.region)) continue;
+        slot.order = 0;
+        if (!oldest && slot.image.width() == inside.width() && slot.image.height() == inside.height())
+            oldest = &slot;
+        else
+            slot.image.Release();
+    }
+    if (!oldest) {
+        oldest = &slots_[0];
+        for (Slot& slot : slots_)
+            if (slot.order < oldest->order) oldest = &slot;
+    }
     oldest->order = 0;
     quillrush::ScreenImage& image = oldest->image;
     if ((image.width() != inside.width() || image.height() != inside.height() || image.bitsPerPixel() != 24) &&
@@ -59,10 +75,28 @@ void ReferencePictures::Keep(const Rect& region, Point frameSize, const quillrus
     oldest->region = inside;
     oldest->frameSize = frameSize;
     oldest->order = next_++;
+
+    const auto area = [](const Rect& r) { return static_cast<std::int64_t>(r.width()) * r.height(); };
+    const std::int64_t budget = kBudgetFrames * frameSize.x * frameSize.y;
+    for (;;) {
+        std::int64_t total = 0;
+        Slot* first = nullptr;
+        for (Slot& slot : slots_) {
+            if (slot.order == 0) continue;
+            total += area(slot.region);
+            if (&slot != oldest && (!first || slot.order < first->order)) first = &slot;
+        }
+        if (total <= budget || !first) break;
+        first->order = 0;
+        first->image.Release();
+    }
 }
 
 void ReferencePictures::Clear() {
-    for (Slot& slot : slots_) slot.order = 0;
+    for (Slot& slot : slots_) {
+        slot.order = 0;
+        slot.image.Release();
+    }
 }
 
 bool ReferencePictures::Unchanged(const Rect& patch, Point frameSize, const quillrush::ScreenImage& now) const {

@@ -13,15 +13,15 @@ using quillrush::ScreenImage;
 
 constexpr Point kSize{120, 80};
 
-// A BGRx frame of kSize whose every pixel differs from its neighbours.
-Frame MakeFrame() {
+// A BGRx frame whose every pixel differs from its neighbours.
+Frame MakeFrame(Point size = kSize) {
     Frame frame;
-    frame.width = kSize.x;
-    frame.height = kSize.y;
-    frame.stride = kSize.x * 4;
-    frame.pixels.resize(static_cast<std::size_t>(frame.stride) * kSize.y);
-    for (int y = 0; y < kSize.y; ++y)
-        for (int x = 0; x < kSize.x; ++x) {
+    frame.width = size.x;
+    frame.height = size.y;
+    frame.stride = size.x * 4;
+    frame.pixels.resize(static_cast<std::size_t>(frame.stride) * size.y);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
             std::uint8_t* p = frame.pixels.data() + y * frame.stride + x * 4;
             p[0] = static_cast<std::uint8_t>(x);
             p[1] = static_cast<std::uint8_t>(y);
@@ -127,12 +127,41 @@ TEST(ReferencePictures, NewestCoveringReferenceWins) {
 
 TEST(ReferencePictures, OnlyTheLastFewAreKept) {
     ReferencePictures references;
-    const Frame frame = MakeFrame();
+    const Frame frame = MakeFrame({400, 300});  // a budget far above these captures
     Capture(references, frame, {0, 0, 40, 40});  // the only one covering (10, 10)
-    for (int i = 0; i < ReferencePictures::kKept - 1; ++i) Capture(references, frame, {60, 30, 120, 80});
+    // Distinct places (none inside another), as different tiles are.
+    const auto tile = [](int i) { return Rect{100 + i, 100, 100 + i + kReferenceMinSide, 100 + kReferenceMinSide}; };
+    for (int i = 0; i < ReferencePictures::kKept - 1; ++i) Capture(references, frame, tile(i));
     EXPECT_TRUE(Shown(references, frame, {10, 10}));
-    Capture(references, frame, {60, 30, 120, 80});
+    Capture(references, frame, tile(ReferencePictures::kKept));
     EXPECT_FALSE(Shown(references, frame, {10, 10}));
+}
+
+TEST(ReferencePictures, ReadingTheSameTilesAgainKeepsTheWholeShareSearch) {
+    ReferencePictures references;
+    Frame frame = MakeFrame();
+    Capture(references, frame, {0, 0, 120, 80});  // the only one covering (100, 70), the "submit point"
+    const Rect tiles[] = {{0, 0, 40, 40}, {40, 0, 80, 40}};
+    for (int scan = 0; scan < 3 * ReferencePictures::kKept; ++scan) {
+        Paint(frame, {18, 18, 22, 22}, static_cast<std::uint8_t>(scan));  // a tile's look changes
+        for (const Rect& tile : tiles) Capture(references, frame, tile);
+    }
+    EXPECT_TRUE(Shown(references, frame, {100, 70}));
+    EXPECT_TRUE(Shown(references, frame, {20, 20}));  // the newest read of the tile decides
+}
+
+TEST(ReferencePictures, OldestGoWhenThePixelBudgetIsExceeded) {
+    static_assert(ReferencePictures::kBudgetFrames == 2);
+    ReferencePictures references;
+    const Frame frame = MakeFrame();
+    Capture(references, frame, {0, 0, 40, 40});  // 1600 pixels, the only one covering (10, 10)
+    // 6400 pixels each, none inside another; the budget is 2 * 9600.
+    Capture(references, frame, {40, 0, 120, 80});
+    Capture(references, frame, {39, 0, 119, 80});
+    EXPECT_TRUE(Shown(references, frame, {10, 10}));
+    Capture(references, frame, {38, 0, 118, 80});
+    EXPECT_FALSE(Shown(references, frame, {10, 10}));
+    EXPECT_TRUE(Shown(references, frame, {80, 40}));
 }
 
 TEST(ReferencePictures, PatchClippedAtTheScreenEdge) {
