@@ -149,6 +149,10 @@ SHARE_DIALOG = ((1000, 676), (1139, 531), (1139, 531))
 REMOTE_DIALOG = ((1150, 722), (1136, 722), (1139, 531))
 CANCEL = (718, 522)
 COVER_AT = (1150, 150)  # Quillrush's window asked onto the centred board, its title bar above it
+# Quillrush's window asked below the board's first row: over tiles 3 to 5
+# and 7 to 9 and the submit point, far below the marker (top right of the board).
+TILES_COVER_AT = (700, 515)
+TILES_UNDER_COVER = {3, 4, 5, 7, 8, 9}
 DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
 
 
@@ -374,24 +378,78 @@ def run_covered(args, workdir):
                     covered.append(event)
             expect(not covered, f'the board got input while covered: {covered}')
             pb.move_window(app.window(), 1560, 40)
-            # As after any interruption, the first word may be the cut chain
-            # being cleared (shorter than a word); every later one is whole.
-            found = []
-            for _ in pb.deadline_loop(20, 0):
-                if sum(e['word'] in ('CAT', 'DOG', 'TOG') for e in found) >= 2:
+            expect_resumed(log)
+            print('trace:', *app.seen, sep='\n  ')
+
+
+def expect_resumed(log, seconds=20):
+    """As after any interruption, the first word may be the cut chain being
+    cleared (shorter than a word); every later one is whole."""
+    found = []
+    for _ in pb.deadline_loop(seconds, 0):
+        if sum(e['word'] in ('CAT', 'DOG', 'TOG') for e in found) >= 2:
+            break
+        if (event := log.wait_for('word', timeout=1)) is not None:
+            found.append(event)
+    names = [e['word'] for e in found]
+    expect(sum(w in ('CAT', 'DOG', 'TOG') for w in names) >= 2, f'auto-play did not resume: {names}')
+    expect(all(w in ('CAT', 'DOG', 'TOG') for w in names[1:]), f'a corrupted word after the cover: {names}')
+    expect(names[0] in ('CAT', 'DOG', 'TOG') or len(found[0]['tiles']) < 3,
+           f'the cleared chain is longer than a cut word: {names}')
+
+
+def run_covered_tiles(args, workdir):
+    """Auto-play, slow enough that the player can act between two tiles of a
+    word: right after DOG's first tile (4), Quillrush's window, kept above
+    other windows, goes over the lower tiles (DOG's next one among them) and
+    the submit point, but not over the marker. The portal names no stacking
+    order, so only the pixels tell: no click reaches the window or a tile
+    under it, the status line says the board is covered, and play goes on
+    with whole words once the window leaves."""
+    driver = Driver(args.driver, workdir)
+    settings = '[SPEED]\nPlaySpeed:=5\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n'  # 0.75 s between tiles
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=settings, on_top=True) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            started = False
+            for _ in pb.deadline_loop(40, 0):
+                event = log.next(timeout=1)
+                if event is not None and event.get('event') == 'tile' and event['tile'] == 4:
+                    started = True
                     break
-                if (event := log.wait_for('word', timeout=1)) is not None:
-                    found.append(event)
-            names = [e['word'] for e in found]
-            expect(sum(w in ('CAT', 'DOG', 'TOG') for w in names) >= 2, f'auto-play did not resume: {names}')
-            expect(all(w in ('CAT', 'DOG', 'TOG') for w in names[1:]), f'a corrupted word after the cover: {names}')
-            expect(names[0] in ('CAT', 'DOG', 'TOG') or len(found[0]['tiles']) < 3,
-                   f'the cleared chain is longer than a cut word: {names}')
+            expect(started, 'auto-play never started DOG')
+            mark = len(app.seen)
+            pb.move_window(app.window(), *TILES_COVER_AT)
+            app.wait_for(lambda line: line == 'status Game board is covered' and len(app.seen) > mark,
+                         'the status line saying the board is covered', timeout=10)
+            under = []
+            for _ in pb.deadline_loop(5, 0):
+                if (event := log.next(timeout=0.5)) is not None:
+                    under.append(event)
+            while not app.lines.empty():
+                app.seen.append(app.lines.get_nowait())
+            expect(not any(e.get('event') == 'tile' and e['tile'] in TILES_UNDER_COVER for e in under),
+                   f'a tile under the window got a click: {under}')
+            # Nor anywhere else: the letters under the window cannot be read.
+            expect(not under, f'the board got input while partly covered: {under}')
+            presses = [line for line in app.seen[mark:] if line.startswith('press ')]
+            expect(not presses, f'auto-play clicked on Quillrush\'s window: {presses}')
+            pb.move_window(app.window(), 1560, 40)
+            expect_resumed(log, seconds=30)
             print('trace:', *app.seen, sep='\n  ')
 
 
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
-         'covered': run_covered}
+         'covered': run_covered, 'covered-tiles': run_covered_tiles}
 
 
 def main():

@@ -8,6 +8,7 @@
 #include "platform/wayland/portal/frame_source.h"
 #include "platform/wayland/portal/input_codes.h"
 #include "platform/wayland/portal/portal_client.h"
+#include "platform/wayland/portal/reference_pictures.h"
 #include "platform/wayland/portal/restore_token.h"
 #include "platform/wayland/portal/share_window.h"
 #include "screen/screen_image.h"
@@ -110,10 +111,20 @@ public:
             WantInput();
             return false;
         }
-        // The stacking order is unknown here. The share is a whole monitor,
-        // so a window over the game shows in these pixels, and the anchor
-        // check that follows sees it where it covers the marker.
-        return true;
+        // The stacking order is unknown here: the point counts as the game's
+        // only while its pixels are exactly those last read there
+        // (reference_pictures.h says why that holds for the game). A window
+        // over the marker is also seen by the anchor check that follows.
+        // Only the patch is copied under the frame lock.
+        Point size{};
+        Rect patch{};
+        bool copied = false;
+        const bool had = frames_.WithLatest([&](const Frame& frame) {
+            size = Point{frame.width, frame.height};
+            patch = PatchAround(screen, size);
+            copied = !patch.empty() && CopyFrameRegion(frame, patch, patch_);
+        });
+        return had && copied && references_.Unchanged(patch, size, patch_);
     }
 
     bool CaptureWindowRegion(WindowId window, Rect inWindow, quillrush::ScreenImage& out) override {
@@ -125,8 +136,14 @@ public:
         const Rect region{inWindow.left + outer.left, inWindow.top + outer.top, inWindow.right + outer.left,
                           inWindow.bottom + outer.top};
         bool copied = false;
-        const bool had = frames_.WithLatest([&](const Frame& frame) { copied = CopyFrameRegion(frame, region, out); });
+        Point size{};
+        const bool had = frames_.WithLatest([&](const Frame& frame) {
+            copied = CopyFrameRegion(frame, region, out);
+            size = Point{frame.width, frame.height};
+        });
         if (!had && !inWindow.empty() && !out.Create(inWindow.width(), inWindow.height(), 24)) out.Release();
+        // Kept after the lock is let go: the copy is the caller's picture.
+        if (had && copied) references_.Keep(region, size, out);
         return had && copied;
     }
 
@@ -317,6 +334,7 @@ private:
 
     void Disconnect() {
         frames_.Stop();
+        references_.Clear();
         source_.reset();
         share_.reset();
         frameSize_.reset();
@@ -335,6 +353,8 @@ private:
     std::optional<Clock::time_point> pixelsSettledAt_;
     std::optional<Clock::time_point> inputSettledAt_;
     std::optional<Point> cursor_;
+    ReferencePictures references_;  // what the last large captures showed
+    quillrush::ScreenImage patch_;   // the pixels around a click point now
     bool askAfterStop_ = false;
     bool armed_ = false;  // the last motion went through: a press lands where it put the pointer
     bool pressed_[2] = {false, false};

@@ -1,0 +1,113 @@
+#include "platform/wayland/portal/reference_pictures.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::wayland {
+namespace {
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool Fits(const Rect& rect, const quillrush::ScreenImage& image) {
+    return !rect.empty() && image.bitsPerPixel() == 24 && image.width() == rect.width() &&
+           image.height() == rect.height() && !image.Empty();
+}
+
+}  // namespace
+
+Rect PatchAround(Point point, Point frameSize) {
+    if (point.x < 0 || point.y < 0 || point.x >= frameSize.x || point.y >= frameSize.y) return {};
+    return {std::max(point.x - kPatchReach, 0), std::max(point.y - kPatchReach, 0),
+            std::min(point.x + kPatchReach + 1, frameSize.x), std::min(point.y + kPatchReach + 1, frameSize.y)};
+}
+
+bool PatchUnchanged(const Rect& referenceRect, const quillrush::ScreenImage& reference, const Rect& patch,
+                    const quillrush::ScreenImage& now) {
+    if (!Fits(referenceRect, reference) || !Fits(patch, now) || !Contains(referenceRect, patch)) return false;
+    const std::size_t bytes = static_cast<std::size_t>(patch.width()) * 3;
+    const std::size_t column = static_cast<std::size_t>(patch.left - referenceRect.left) * 3;
+    for (std::int32_t y = patch.top; y < patch.bottom; ++y) {
+        // Stored rows run bottom-up.
+        const unsigned char* was = reference.Row(referenceRect.bottom - 1 - y) + column;
+        const unsigned char* is = now.Row(patch.bottom - 1 - y);
+        if (std::memcmp(was, is, bytes) != 0) return false;
+    }
+    return true;
+}
+
+void ReferencePictures::Keep(const Rect& region, Point frameSize, const quillrush::ScreenImage& captured) {
+    if (!Fits(region, captured)) return;
+    // Only the part on the frame is kept: memory stays within a few frames.
+    const Rect inside{std::max(region.left, 0), std::max(region.top, 0), std::min(region.right, frameSize.x),
+                      std::min(region.bottom, frameSize.y)};
+    if (inside.width() < kReferenceMinSide || inside.height() < kReferenceMinSide) return;
+    // An older picture inside the new one can never again be the newest
+    // covering a patch: let it go first. A scan's captures (the marker
+    // search, each tile) then replace those of the scan before, and a
+    // whole-share search stays until a later one. Such a picture's memory
+    // is reused for the new one when the size matches (a tile read again).
+    Slot* oldest = nullptr;
+    for (Slot& slot : slots_) {
+        if (slot.order == 0 || !Contains(inside, slot.region)) continue;
+        slot.order = 0;
+        if (!oldest && slot.image.width() == inside.width() && slot.image.height() == inside.height())
+            oldest = &slot;
+        else
+            slot.image.Release();
+    }
+    if (!oldest) {
+        oldest = &slots_[0];
+        for (Slot& slot : slots_)
+            if (slot.order < oldest->order) oldest = &slot;
+    }
+    oldest->order = 0;
+    quillrush::ScreenImage& image = oldest->image;
+    if ((image.width() != inside.width() || image.height() != inside.height() || image.bitsPerPixel() != 24) &&
+        !image.Create(inside.width(), inside.height(), 24))
+        return;
+    const std::size_t bytes = static_cast<std::size_t>(inside.width()) * 3;
+    const std::size_t column = static_cast<std::size_t>(inside.left - region.left) * 3;
+    for (std::int32_t y = inside.top; y < inside.bottom; ++y)
+        std::memcpy(image.Row(inside.bottom - 1 - y), captured.Row(region.bottom - 1 - y) + column, bytes);
+    oldest->region = inside;
+    oldest->frameSize = frameSize;
+    oldest->order = next_++;
+
+    const auto area = [](const Rect& r) { return static_cast<std::int64_t>(r.width()) * r.height(); };
+    const std::int64_t budget = kBudgetFrames * frameSize.x * frameSize.y;
+    for (;;) {
+        std::int64_t total = 0;
+        Slot* first = nullptr;
+        for (Slot& slot : slots_) {
+            if (slot.order == 0) continue;
+            total += area(slot.region);
+            if (&slot != oldest && (!first || slot.order < first->order)) first = &slot;
+        }
+        if (total <= budget || !first) break;
+        first->order = 0;
+        first->image.Release();
+    }
+}
+
+void ReferencePictures::Clear() {
+    for (Slot& slot : slots_) {
+        slot.order = 0;
+        slot.image.Release();
+    }
+}
+
+bool ReferencePictures::Unchanged(const Rect& patch, Point frameSize, const quillrush::ScreenImage& now) const {
+    const Slot* newest = nullptr;
+    for (const Slot& slot : slots_) {
+        if (slot.order == 0 || slot.frameSize.x != frameSize.x || slot.frameSize.y != frameSize.y ||
+            !Contains(slot.region, patch))
+            continue;
+        if (!newest || slot.order > newest->order) newest = &slot;
+    }
+    return newest && PatchUnchanged(newest->region, newest->image, patch, now);
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,79 @@
+#pragma once
+// What the screen showed where the game was last read. The portal tells
+// nothing of the stacking order, so a window dragged over some tiles would
+// go unseen by the guard. Instead, a click point counts as the game's only
+// while the pixels around it are exactly those of the newest capture of some
+// size that covered them: the marker searches (the first one reads the whole
+// share, so it covers the submit point) and the read of each tile, taken
+// right before each word's clicks.
+//
+// Sound for the game because a tile is clicked at most once per word and
+// changes its look only after that click, the submit point's look does not
+// change, and Play Again and OK are found by their pixels right before they
+// are clicked. A page with hover effects under the pointer would differ and
+// be refused, as would a tile whose look the submit that clears a cut chain
+// has just changed: that fails safe (no click, the next scan starts over),
+// never the other way.
+//
+// Plain data and arithmetic on frame pixels, tested without a bus.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/desktop.h"
+#include "screen/screen_image.h"
+
+namespace platform::wayland {
+
+// Captures smaller than this on either side (the guard's look at the anchor
+// marker) are not kept: they show too little of the board.
+inline constexpr std::int32_t kReferenceMinSide = 32;
+// Pixels on each side of a click point that must be unchanged (a 9x9 patch).
+inline constexpr std::int32_t kPatchReach = 4;
+
+// The patch around `point`, clipped to a frame of `frameSize`; empty when
+// the point is off the frame.
+Rect PatchAround(Point point, Point frameSize);
+
+// Whether `now` (a 24-bit copy of `patch`, frame coordinates) shows exactly
+// the pixels `reference` (a 24-bit copy of `referenceRect`) has there. False
+// when the reference does not cover the whole patch or either is not a
+// 24-bit picture of its rectangle's size.
+bool PatchUnchanged(const Rect& referenceRect, const quillrush::ScreenImage& reference, const Rect& patch,
+                    const quillrush::ScreenImage& now);
+
+class ReferencePictures {
+public:
+    // A scan is a few captures around the marker and one per tile, each
+    // replacing its like from the scan before; the whole-share search that
+    // covers the submit point stays among them.
+    static constexpr int kKept = 32;
+    // Kept pixels in all, in frames: the marker search reads the whole
+    // share, the tiles little.
+    static constexpr std::int64_t kBudgetFrames = 2;
+
+    // Keeps the part of `captured` (a 24-bit copy of `region`, which may reach
+    // past a frame of `frameSize`) that lies on the frame, when that is large
+    // enough, in place of the oldest one; older ones are let go (memory too)
+    // while all kept exceed the budget. Copies into the slot's own memory,
+    // which is reused when the sizes match.
+    void Keep(const Rect& region, Point frameSize, const quillrush::ScreenImage& captured);
+    // Forgets all, memory too (a new stream, a lost one).
+    void Clear();
+
+    // Whether the newest reference that covers `patch` (taken from a frame of
+    // the same size) shows exactly `now` there. No such reference: false.
+    bool Unchanged(const Rect& patch, Point frameSize, const quillrush::ScreenImage& now) const;
+
+private:
+    struct Slot {
+        Rect region;
+        Point frameSize;
+        quillrush::ScreenImage image;
+        std::uint64_t order = 0;  // 0: empty
+    };
+    std::array<Slot, kKept> slots_{};
+    std::uint64_t next_ = 1;
+};
+
+}  // namespace platform::wayland
