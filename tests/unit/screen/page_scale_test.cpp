@@ -160,7 +160,7 @@ TEST_P(ScaledMarkerAt, MeasuresTheFactorAndTheAnchor) {
     // The anchor point is the 100 % picture's (12, 10).
     const std::vector<PageScale> candidates = ScaleCandidates(*m, {0, 0});
     ASSERT_FALSE(candidates.empty());
-    const auto near = std::ranges::find_if(candidates, [&](const PageScale& s) {
+    const auto near = std::ranges::find_if(candidates, [&, factor = factor](const PageScale& s) {
         return std::abs(s.factor - factor) < 0.005 && std::abs(s.x - 12 * factor) <= 0.5 &&
                std::abs(s.y - 10 * factor) <= 0.5;
     });
