@@ -31,22 +31,11 @@ for tool in Xvfb "$wm" trayer xdpyinfo xprop xdotool; do
   fi
 done
 
-started=()       # pids, in start order
+source "$(dirname "$0")/processes.sh"
 logdir=$(mktemp -d "${TMPDIR:-/tmp}/quillrush-e2e.XXXXXX")
 
 stop_all() {
-  local i pid tries
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for ((tries = 0; tries < 50; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  started=()
+  stop_started
   rm -rf "$logdir"
 }
 trap 'stop_all' EXIT

@@ -82,26 +82,12 @@ if [ "$stage" = namespace ]; then
 fi
 
 # As nobody, inside the namespaces.
-started=()
+source "$(dirname "$self")/processes.sh"
 logdir=$(mktemp -d /tmp/quillrush-wayland.XXXXXX)
 
-stop_all() {
-  local i pid tries
-  for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-    pid=${started[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for ((tries = 0; tries < 50; tries++)); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  started=()
-}
-trap 'stop_all' EXIT
-trap 'stop_all; exit 130' INT
-trap 'stop_all; exit 143' TERM
+trap 'stop_started' EXIT
+trap 'stop_started; exit 130' INT
+trap 'stop_started; exit 143' TERM
 
 compositor_pid=""
 
