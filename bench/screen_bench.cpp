@@ -146,6 +146,16 @@ platform::WindowId AddFixtureWindow(platform::fake::FakeDesktop& fake, const Scr
     return fake.AddWindow(std::move(window));
 }
 
+// Times scans of a located board; the run is void unless every scan
+// succeeded and the last one read `expected`.
+void TimeScans(benchmark::State& state, BoardScanner& scanner, const std::string& expected) {
+    bool ok = true;
+    for (auto _ : state) ok = scanner.ScanBoard() && ok;
+    std::string read;
+    for (const std::string& letter : scanner.scannedLetters()) read += letter;
+    if (!ok || read != expected) state.SkipWithError(("read " + read).c_str());
+}
+
 // One scan: the located path of the locator (both label searches), ten
 // tile captures, reductions and glyph searches. The board is the same every
 // time, so no letters are handed over.
@@ -165,11 +175,7 @@ void ScanBoardOf(benchmark::State& state, const char* name, const char* expected
         state.SkipWithError("the game was not located");
         return;
     }
-    bool ok = true;
-    for (auto _ : state) ok = scanner.ScanBoard() && ok;
-    std::string read;
-    for (const std::string& letter : scanner.scannedLetters()) read += letter;
-    if (!ok || read != expected) state.SkipWithError(("read " + read).c_str());
+    TimeScans(state, scanner, expected);
 }
 
 void BM_ScanBoardRegular(benchmark::State& state) { ScanBoardOf(state, "regular", "QUICKVYNGT"); }
@@ -214,11 +220,7 @@ void ScanScaledBoardOf(benchmark::State& state, const char* name, Point at, cons
         state.SkipWithError("the scaled board was not read");
         return;
     }
-    bool ok = true;
-    for (auto _ : state) ok = scanner.ScanBoard() && ok;
-    std::string read;
-    for (const std::string& letter : scanner.scannedLetters()) read += letter;
-    if (!ok || read != expected) state.SkipWithError(("read " + read).c_str());
+    TimeScans(state, scanner, expected);
 }
 
 // The first location of a scaled board: the 100 % search that finds no
