@@ -102,14 +102,21 @@ bool GameLocator::LocateGameArea() {
         return true;
     }
 
-    std::optional<platform::Point> anchor =
-        FindTemplateInClientPart(desktop_, area_.gameWindow, kAnchorMarker, ClientPart::TopRight);
+    // One capture of the top-right quarter serves the 100 % search and, where
+    // that fails, the scaled one.
+    platform::Rect quarter{};
+    const std::optional<WindowCapture> searched = CaptureTopRightQuarter(quarter);
+    std::optional<platform::Point> anchor;
+    if (searched) {
+        anchor = FindTemplateInBitmap(searched->picture, kAnchorMarker);
+        if (anchor) *anchor = {anchor->x + quarter.left, anchor->y + quarter.top};
+    }
     // An 8 x 6 block inside a larger one of the marker's colour: the page is
     // drawn larger than 100 %, and the marker is read at its real size.
     std::optional<PageScale> scale;
-    if (!anchor || !MarkerIsExact(*anchor)) {
+    if (searched && (!anchor || !MarkerIsExact(*anchor))) {
         anchor.reset();
-        scale = FindScale();
+        scale = FindPageScale(desktop_, area_.gameWindow, searched->picture, quarter);
         if (scale) anchor = platform::Point{static_cast<std::int32_t>(std::lround(scale->x)),
                                             static_cast<std::int32_t>(std::lround(scale->y))};
     }
@@ -216,14 +223,15 @@ bool GameLocator::MarkerIsExact(platform::Point centre) {
     return capture.success && ExactMarkerAt(capture.picture, 3, 2);
 }
 
-std::optional<PageScale> GameLocator::FindScale() {
+std::optional<WindowCapture> GameLocator::CaptureTopRightQuarter(platform::Rect& quarter) {
     const std::optional<platform::Rect> client = desktop_.ClientRect(area_.gameWindow);
     if (!client) return std::nullopt;
-    platform::Rect quarter = ClientPartRect(*client, ClientPart::TopRight);
+    quarter = ClientPartRect(*client, ClientPart::TopRight);
     if (!ClientRectToWindow(desktop_, area_.gameWindow, quarter)) return std::nullopt;
-    const WindowCapture capture = CaptureWindowRegion(desktop_, area_.gameWindow, quarter);
+    WindowCapture capture = CaptureWindowRegion(desktop_, area_.gameWindow, quarter);
+    // A failed capture holds no pixels of the window: nothing to find there.
     if (!capture.success) return std::nullopt;
-    return FindPageScale(desktop_, area_.gameWindow, capture.picture, quarter);
+    return capture;
 }
 
 }  // namespace quillrush

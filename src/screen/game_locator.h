@@ -21,6 +21,7 @@
 
 #include "platform/desktop.h"
 #include "screen/game_area.h"
+#include "screen/window_capture.h"
 #include "screen/window_finder.h"
 
 namespace quillrush {
@@ -81,8 +82,9 @@ private:
     bool MinimizedGameWindowExists();
     // The anchor found at 100 % is the 100 % marker, not part of a larger one.
     bool MarkerIsExact(platform::Point centre);
-    // The page's scale from a larger marker in the top-right quarter.
-    std::optional<PageScale> FindScale();
+    // The client area's top-right quarter, where the marker is searched;
+    // `quarter` gets its rectangle in window coordinates.
+    std::optional<WindowCapture> CaptureTopRightQuarter(platform::Rect& quarter);
 
     platform::Desktop& desktop_;
     GameArea area_;
