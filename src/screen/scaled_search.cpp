@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "screen/board_geometry.h"
+#include "screen/grid_fit.h"
 #include "screen/letter_reader.h"
 #include "screen/resources.h"
 #include "screen/scale_search.h"
@@ -156,6 +157,7 @@ ScaleEvidence WeighScale(const ScreenImage& capture, const platform::Rect& captu
         ComputeBoardGeometry(area);
         best = std::max(best, ReadTiles(capture, captured, area).read);
     }
+    evidence.tiles = best;
     evidence.score += best;
     return evidence;
 }
@@ -178,6 +180,14 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
     if (!capture.success) return std::nullopt;
 
     if (candidates.size() == 1) return candidates.front();
+    // A pixelated page's grid, measured from its changes of colour, gives
+    // the factor at once. The page must read there: its tiles, or, where
+    // the fit is sure to a fraction of a pixel (lines a fifth of a pixel or
+    // more from the pixels' edges), its labels or buttons alone.
+    if (const std::optional<PageScale> fit = FitPixelatedGrid(capture.picture, captured, *marker, quarterRect.topLeft())) {
+        const ScaleEvidence evidence = WeighScale(capture.picture, captured, *fit);
+        if (evidence.tiles > 0 || (evidence.score > 0 && fit->factor >= kSureGridFactor)) return fit;
+    }
     std::ranges::sort(candidates, [](const PageScale& a, const PageScale& b) { return a.factor < b.factor; });
     // The labels lie close to the anchor, so they match over a wider band
     // of factors than the far tiles: every tenth candidate finds them, and

@@ -41,6 +41,7 @@ bool LabelFound(const ScreenImage& capture, const platform::Rect& captured, cons
 // right one.
 struct ScaleEvidence {
     int score = 0;          // labels, buttons and tiles read at this scale
+    int tiles = 0;          // of those, tiles (the far ones first: none when they do not read)
     bool easyLabel = false;
     bool rowLabel = false;
 };

@@ -58,19 +58,31 @@ KeyWeights WeighTile(const ScreenImage& tile, Colour key) {
 
 using InkPixel = std::pair<std::int32_t, std::int32_t>;
 
-// The letter pixels of each drawing (x, y from its top-left), found once.
-const std::vector<InkPixel>& InkOf(int set, char letter) {
-    static const std::array<std::array<std::vector<InkPixel>, 26>, 2> table = [] {
-        std::array<std::array<std::vector<InkPixel>, 26>, 2> ink;
+struct Ink {
+    std::vector<InkPixel> pixels;  // x, y from the drawing's top-left
+    int edges = 0;                 // neighbouring pairs of ink and no ink
+};
+
+// The letter pixels and the outline of each drawing, found once.
+const Ink& InkOf(int set, char letter) {
+    static const std::array<std::array<Ink, 26>, 2> table = [] {
+        std::array<std::array<Ink, 26>, 2> ink;
         for (int s = 1; s <= 2; ++s)
             for (char l = 'A'; l <= 'Z'; ++l) {
                 const ScreenImage* drawing = FullLetterDrawing(s, l);
                 if (drawing == nullptr) continue;
-                auto& pixels = ink[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(l - 'A')];
-                for (std::int32_t y = 0; y < drawing->height(); ++y)
-                    for (std::int32_t x = 0; x < drawing->width(); ++x)
-                        if (!(drawing->PixelColor(x, drawing->height() - 1 - y) == RgbOf(kNonLetterColour)))
-                            pixels.emplace_back(x, y);
+                Ink& entry = ink[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(l - 'A')];
+                const std::int32_t w = drawing->width(), h = drawing->height();
+                auto isInk = [&](std::int32_t x, std::int32_t y) {
+                    return x >= 0 && y >= 0 && x < w && y < h &&
+                           !(drawing->PixelColor(x, h - 1 - y) == RgbOf(kNonLetterColour));
+                };
+                for (std::int32_t y = -1; y <= h; ++y)
+                    for (std::int32_t x = -1; x <= w; ++x) {
+                        if (isInk(x, y)) entry.pixels.emplace_back(x, y);
+                        if (isInk(x, y) != isInk(x + 1, y)) ++entry.edges;
+                        if (isInk(x, y) != isInk(x, y + 1)) ++entry.edges;
+                    }
             }
         return ink;
     }();
@@ -102,25 +114,34 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
     const int set = layout == BoardLayout::Row ? 2 : 1;
     double best = std::numeric_limits<double>::max(), second = best;
     char nearest = reading.unread;
-    double nearestPixels = 0;
+    double nearestEdges = 0;
+    std::int32_t nearestX = 0, nearestY = 0;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::vector<InkPixel>& ink = InkOf(set, letter);
+        const Ink& drawing = InkOf(set, letter);
+        const std::vector<InkPixel>& ink = drawing.pixels;
         if (ink.empty()) continue;
         double letterBest = std::numeric_limits<double>::max();
+        std::int32_t bestX = 0, bestY = 0;
         for (std::int32_t oy = -2; oy <= 1; ++oy) {
             for (std::int32_t ox = -2; ox <= 1; ++ox) {
                 // Sum over the tile of |weight - drawing|: the tile's whole
                 // weight, less each ink pixel's weight, plus its shortfall.
                 double d = k.total;
                 for (const auto& [x, y] : ink) d += 1.0 - 2.0 * k.at(left + ox + x, top + oy + y);
-                letterBest = std::min(letterBest, d);
+                if (d < letterBest) {
+                    letterBest = d;
+                    bestX = left + ox;
+                    bestY = top + oy;
+                }
             }
         }
         if (letterBest < best) {
             second = best;
             best = letterBest;
             nearest = letter;
-            nearestPixels = static_cast<double>(ink.size());
+            nearestEdges = drawing.edges;
+            nearestX = bestX;
+            nearestY = bestY;
         } else if (letterBest < second) {
             second = letterBest;
         }
@@ -128,8 +149,26 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
     result.best = best;
     result.second = second;
     result.nearest = nearest;
-    result.pixels = nearestPixels;
-    if (nearest != reading.unread && best <= std::max(kSmoothAcceptShare * nearestPixels, kSmoothAcceptPixels) && second - best >= kSmoothMargin)
+    result.edges = nearestEdges;
+    if (nearest == reading.unread) return result;
+    // Blending leaves every pixel of a letter's outline part ink, part
+    // tile; a pixel wholly unlike the drawing is no blend but a part of
+    // the letter missing (covered) or ink where the letter has none.
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(k.w * k.h), 0);
+    for (const auto& [x, y] : InkOf(set, nearest).pixels) {
+        const std::int32_t tx = nearestX + x, ty = nearestY + y;
+        if (tx >= 0 && ty >= 0 && tx < k.w && ty < k.h)
+            mask[static_cast<std::size_t>(ty * k.w + tx)] = 1;
+        else
+            ++result.unlike;  // ink off the tile
+    }
+    for (std::int32_t y = 0; y < k.h; ++y)
+        for (std::int32_t x = 0; x < k.w; ++x) {
+            const float w = k.at(x, y);
+            if (mask[static_cast<std::size_t>(y * k.w + x)] ? w < kSmoothUnlike : w > 1.0F - kSmoothUnlike)
+                ++result.unlike;
+        }
+    if (best <= kSmoothAcceptPerEdge * nearestEdges && second - best >= kSmoothMargin && result.unlike <= kSmoothMostUnlike)
         result.letter = nearest;
     return result;
 }

@@ -17,11 +17,16 @@
 namespace quillrush {
 
 // A tile is read only when its nearest letter is at most this distance per
-// letter pixel of that letter's drawing, or this many pixels for a thin
-// letter (blending costs an I almost as much along its long edges as a
-// wide letter)...
-inline constexpr double kSmoothAcceptShare = 0.45;
-inline constexpr double kSmoothAcceptPixels = 80.0;
+// pixel of that letter's outline (pairs of neighbouring pixels of which one
+// is ink): blending costs a letter along its edges, so a long outline (a
+// thin or bold letter) blurs further from its drawing than a compact one...
+inline constexpr double kSmoothAcceptPerEdge = 1.8;
+// ...with at most this many pixels whose weight is within kSmoothUnlike of
+// the opposite of the drawing: no blend of an outline gives those, a letter
+// partly covered or another shape does (at 150 % and 200 % a true letter
+// shows at most 2)...
+inline constexpr float kSmoothUnlike = 0.1F;
+inline constexpr int kSmoothMostUnlike = 6;
 // ...and every other letter is at least this many pixels further away.
 inline constexpr double kSmoothMargin = 30.0;
 
@@ -30,7 +35,8 @@ struct SmoothReading {
     double best;     // distance to the nearest letter
     double second;   // distance to the next nearest letter
     char nearest;    // the nearest letter, read or not
-    double pixels;   // letter pixels of the nearest letter's drawing
+    double edges;    // outline of the nearest letter's drawing
+    int unlike = 0;  // pixels wholly unlike that drawing (no blend explains them)
 };
 
 // The distances and the verdict for a tile picture already at 100 % size.

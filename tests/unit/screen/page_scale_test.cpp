@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board_pictures.h"
+#include "screen/grid_fit.h"
 #include "screen/scale_search.h"
 #include "screen/letter_reader.h"
 #include "screen/smooth_reader.h"
@@ -193,6 +194,66 @@ TEST(ScaledMarker, AnOutlineOrAStripeIsNoMarker) {
     EXPECT_FALSE(FindScaledMarker(stripe).has_value());
 }
 
+// A game-like 100 % page: a plain background, the marker at the top right
+// and patches of busy pixels (letters, labels) spread over the game area.
+ScreenImage GamePage() {
+    ScreenImage p = testing_art::Solid(640, 520, kBadge);
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245U + 12345U; };
+    for (int patch = 0; patch < 24; ++patch) {
+        const auto x0 = static_cast<std::int32_t>(next() % 580), y0 = static_cast<std::int32_t>(next() % 470);
+        for (std::int32_t y = y0; y < y0 + 30; ++y)
+            for (std::int32_t x = x0; x < x0 + 40; ++x)
+                if (next() % 3 == 0) SetTopDownPixel(p, x, y, MakeColour(next() % 256, next() % 256, 90));
+    }
+    for (std::int32_t y = 100; y < 106; ++y)
+        for (std::int32_t x = 620; x < 628; ++x) SetTopDownPixel(p, x, y, kMarker);
+    return p;
+}
+
+class GridFit : public ::testing::TestWithParam<double> {};
+
+// The fitted grid maps the whole pixelated page back onto the 100 % page
+// pixel for pixel, also far from the marker, wherever the page's origin
+// falls between screen pixels. (Below kSureGridFactor the fit may be off:
+// the locator then takes it only where the far tiles read.)
+TEST_P(GridFit, MeasuresThePixelatedPageExactly) {
+    const double factor = GetParam();
+    const ScreenImage hundred = GamePage();
+    for (const double shift : {0.0, 0.3, 0.7}) {
+        const ScreenImage page = Pixelated(hundred, factor, shift);
+        const Rect whole{0, 0, page.width(), page.height()};
+        const std::optional<ScaledMarker> marker = FindScaledMarker(page);
+        ASSERT_TRUE(marker.has_value());
+        const std::optional<PageScale> fit = FitPixelatedGrid(page, whole, *marker, {0, 0});
+        ASSERT_TRUE(fit.has_value()) << "factor " << factor << " shift " << shift;
+        EXPECT_NEAR(fit->factor, factor, 0.002);
+        // The anchor is the corner between the marker's middle pixels.
+        const Rect offsets{-624, -103, 16, 417};
+        const ScreenImage back = ResampleToHundred(page, whole, *fit, offsets);
+        EXPECT_TRUE(std::ranges::equal(back.pixelBlock(), hundred.pixelBlock()))
+            << "factor " << factor << " shift " << shift << ": fitted " << fit->factor << " at " << fit->x << ", "
+            << fit->y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, GridFit, ::testing::Values(1.25, 1.375, 1.5, 1.65, 1.875, 2.0, 2.2, 2.5, 3.0));
+
+TEST(GridFitOf, APlainPageOrASmoothedMarkerIsNotMeasured) {
+    // Nothing but the marker changes colour: no grid can be told apart.
+    ScreenImage plain = testing_art::Solid(640, 520, kBadge);
+    for (std::int32_t y = 100; y < 106; ++y)
+        for (std::int32_t x = 620; x < 628; ++x) SetTopDownPixel(plain, x, y, kMarker);
+    const ScreenImage page = Pixelated(plain, 2.0);
+    const std::optional<ScaledMarker> marker = FindScaledMarker(page);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_FALSE(FitPixelatedGrid(page, {0, 0, page.width(), page.height()}, *marker, {0, 0}).has_value());
+    ScaledMarker smooth = *marker;
+    smooth.smooth = true;
+    const ScreenImage busy = Pixelated(GamePage(), 2.0);
+    EXPECT_FALSE(FitPixelatedGrid(busy, {0, 0, busy.width(), busy.height()}, smooth, {0, 0}).has_value());
+}
+
 // Smoothed tiles: every letter of both sets, drawn as the game draws it,
 // blended at many factors. Each reads as itself or not at all.
 struct SmoothSet {
@@ -241,8 +302,9 @@ TEST(SmoothReader, ABlankOrHalfCoveredTileIsUnread) {
     // The lower half of the E covered: an F is nearer but not close enough.
     for (std::int32_t y = set.tile.height / 2; y < set.tile.height; ++y)
         for (std::int32_t x = 0; x < set.tile.width; ++x) SetTopDownPixel(hundred, x, y, MakeColour(240, 228, 196));
-    const char read = ReadSmoothTile(hundred, BoardLayout::Regular);
-    EXPECT_EQ(read, ' ') << read;
+    const SmoothReading r = ReadSmoothTileDetail(hundred, BoardLayout::Regular);
+    EXPECT_EQ(r.letter, ' ') << r.letter << " (nearest " << r.nearest << " at " << r.best << ", outline " << r.edges
+                             << ", next " << r.second << ", unlike " << r.unlike << ")";
 }
 
 }  // namespace
