@@ -98,6 +98,34 @@ int FarTilesRead(const ScreenImage& capture, const platform::Rect& captured, con
     return read;
 }
 
+// Whether a layout label or the far tiles of a regular board read at
+// `scale`: a quick sign that the factor is close enough.
+bool Reads(const ScreenImage& capture, const platform::Rect& captured, const PageScale& scale) {
+    return LabelFound(capture, captured, scale, kEasyLabel, kEasyLabelRegion) ||
+           LabelFound(capture, captured, scale, kRowLabel, kRowLabelRegion) ||
+           FarTilesRead(capture, captured, scale, false, false) > 0;
+}
+
+// A smoothed marker's blends measure the factor to a few tenths of a
+// percent, which the tiles forgive but the layout labels may not (a bonus
+// row at 165 % showed no label at the measured factor, so its tiles were
+// looked for where a regular board has them, and nothing read). Where
+// nothing reads at the measured factor, the factors around it are tried:
+// the labels read over a band of them, and its middle is taken.
+PageScale RefineSmoothed(const ScreenImage& capture, const platform::Rect& captured, const PageScale& measured) {
+    if (Reads(capture, captured, measured)) return measured;
+    constexpr double kStep = 0.001;
+    constexpr int kSteps = 8;
+    std::vector<PageScale> reading;
+    for (int k = -kSteps; k <= kSteps; ++k) {
+        PageScale s = measured;
+        s.factor = measured.factor + k * kStep;
+        if (k != 0 && s.factor >= kMinPageScale && Reads(capture, captured, s)) reading.push_back(s);
+    }
+    // Nothing reads at a round's end: the buttons forgive more.
+    return reading.empty() ? measured : reading[reading.size() / 2];
+}
+
 }  // namespace
 
 std::optional<platform::Point> FindTemplateAtHundred(const ScreenImage& picture, const ScreenImage& templ,
@@ -179,6 +207,7 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
     const WindowCapture capture = CaptureWindowRegion(desktop, window, captured);
     if (!capture.success) return std::nullopt;
 
+    if (candidates.front().smooth) return RefineSmoothed(capture.picture, captured, candidates.front());
     if (candidates.size() == 1) return candidates.front();
     // A pixelated page's grid, measured from its changes of colour, gives
     // the factor at once. The page must read there: its tiles, or, where
