@@ -125,7 +125,9 @@ int RunLiveProbe(const std::optional<std::filesystem::path>& keepFailures) {
             continue;
         }
         fields >> expected;
+        const Clock::time_point asked = Clock::now();
         const bool drawn = WaitForNewBoard(desktop, window, watch);
+        const double waited = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
         BoardReading reading;
         if (drawn) reading = ReadBoard(desktop);
         // Only the asked-for window counts: a board read from any other
@@ -133,6 +135,9 @@ int RunLiveProbe(const std::optional<std::filesystem::path>& keepFailures) {
         const bool ownWindow = reading.window == window;
         if (!ownWindow) reading = BoardReading{};
         std::string line = name + " " + DescribeReading(reading) + " drawn=" + (drawn ? "1" : "0");
+        char waitText[32];
+        std::snprintf(waitText, sizeof waitText, " wait_ms=%.1f", waited);
+        line += waitText;
         if (drawn && !ownWindow) line += " window=other";
         if (keepFailures && !expected.empty() && reading.letters != expected)
             line += " kept=" + KeepCapture(desktop, window, *keepFailures, name);

@@ -19,6 +19,7 @@
 //   <file|NAME> located=0|1 factor=F smooth=0|1 layout=regular|easy|row letters=<10 chars> ms=<locate+scan>
 // (unread tiles show as '?', the Easy layout's hidden tiles as '_'); live
 // mode adds drawn=0|1 (0: no new board came within 3 s, nothing read),
+// wait_ms=<time from the request until the new board held still>,
 // window=other (the locator chose another window: not read) and kept=PATH.
 // Exit status 0, or 2 for a picture that cannot be read, bad arguments or
 // no X display.

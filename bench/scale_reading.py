@@ -114,8 +114,16 @@ def run_combination(args, scale, zoom, drawing, base, boards):
             event = first
             for n in range(boards):
                 if n > 0:
-                    key(window, 'n')
+                    # The board's round event says when N has been taken;
+                    # xdotool's own exit is not waited for before that.
+                    pressing = subprocess.Popen(['xdotool', 'key', '--window', str(window), 'n'],
+                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                     event = log.wait_for('round', timeout=10)
+                    try:
+                        pressing.wait(timeout=10)
+                    except subprocess.TimeoutExpired:
+                        pressing.kill()
+                        pressing.wait()
                     if event is None:
                         raise pb.BoardError('no new board after N')
                 want = expected_letters(event)
