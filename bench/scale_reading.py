@@ -11,7 +11,8 @@ what was read with the letters the board reported on its event log and
 prints one line per combination and layout, and one for all layouts of the
 combination: boards, boards read completely, misread letters (which must
 be 0), and the median locate+scan time (the captures of the window
-included). Unread tiles are not misreads.
+included). Unread tiles are not misreads. Exit status 1 when a letter was
+misread or a browser run failed (its boards are then missing).
 
 Run on an X display, best through tests/e2e/run-e2e.sh (with a screen large
 enough for the largest scale, e.g. QUILLRUSH_E2E_SCREEN=2600x1600x24):
@@ -71,7 +72,10 @@ class LiveProbe:
         return self
 
     def __exit__(self, *exc):
-        self.process.stdin.close()
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
+            pass  # it has stopped already
         try:
             self.process.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -80,8 +84,11 @@ class LiveProbe:
 
     def read(self, window, name, want, timeout=30):
         """The probe's fields for one board (letters, ms, drawn, kept...)."""
-        self.process.stdin.write(f'{window} {name} {want}\n')
-        self.process.stdin.flush()
+        try:
+            self.process.stdin.write(f'{window} {name} {want}\n')
+            self.process.stdin.flush()
+        except BrokenPipeError:
+            raise pb.BoardError(f'the probe stopped (exit status {self.process.poll()})') from None
         ready, _, _ = select.select([self.process.stdout], [], [], timeout)
         line = self.process.stdout.readline() if ready else ''
         if not line:
@@ -182,6 +189,7 @@ def main():
         Path(args.keep_failures).mkdir(parents=True, exist_ok=True)
         args.keep_failures = str(Path(args.keep_failures).resolve())
     misread_total = 0
+    failed = 0
     print('scale zoom drawing layout boards complete misread median_ms', flush=True)
     for drawing in args.drawings.split(','):
         for scale in [float(s) for s in args.scales.split(',')]:
@@ -192,6 +200,7 @@ def main():
                         got = run_combination(args, scale, zoom, drawing, base, boards)
                     except pb.BoardError as e:
                         print(f'{scale:g} {zoom} {drawing} {base} failed: {e}', flush=True)
+                        failed += 1
                         continue
                     for layout, r in got.items():
                         m = merged.setdefault(layout, {'boards': 0, 'complete': 0, 'misread': 0, 'ms': []})
@@ -206,7 +215,10 @@ def main():
                         total[k] += m[k]
                 print_line(scale, zoom, drawing, 'all', total)
     print(f'misread letters in all: {misread_total}')
-    return 1 if misread_total else 0
+    if failed:
+        # A run that left boards out has not measured what it was asked to.
+        print(f'runs that failed: {failed}')
+    return 1 if misread_total or failed else 0
 
 
 if __name__ == '__main__':
