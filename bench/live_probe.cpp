@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 // for one so that a board that never comes costs seconds, not the run.
 constexpr auto kPollInterval = std::chrono::milliseconds(4);
 constexpr auto kSettle = std::chrono::milliseconds(20);  // a frame at 60 Hz, and some
+// Without tiles to watch the whole client area is, where the clock may
+// change it before the new board comes: the still picture must then last
+// past the time the board's frame takes to follow its round event.
+constexpr auto kLongSettle = std::chrono::milliseconds(100);
 constexpr auto kRedrawLimit = std::chrono::seconds(3);
 
 bool SamePixels(const ScreenImage& a, const ScreenImage& b) {
@@ -59,6 +63,7 @@ std::optional<platform::Rect> TileRegion(platform::Desktop& desktop, const Board
 struct Watch {
     platform::WindowId window = platform::kNoWindow;
     platform::Rect region;
+    bool tiles = false;  // the region holds just the last board's tiles
     ScreenImage before;  // the region as the last board showed it
 };
 
@@ -73,6 +78,7 @@ bool WaitForNewBoard(platform::Desktop& desktop, platform::WindowId window, cons
     std::optional<platform::Rect> region = compare ? std::optional<platform::Rect>(watch->region)
                                                    : ClientInWindow(desktop, window);
     if (!region) return false;
+    const auto settle = compare && watch->tiles ? kSettle : kLongSettle;
     const Clock::time_point end = Clock::now() + kRedrawLimit;
     std::optional<ScreenImage> candidate;  // a changed picture waiting to prove steady
     while (Clock::now() < end) {
@@ -82,7 +88,7 @@ bool WaitForNewBoard(platform::Desktop& desktop, platform::WindowId window, cons
         candidate.reset();
         if (!compare || !SamePixels(watch->before, now.picture)) {
             candidate = std::move(now.picture);
-            std::this_thread::sleep_for(kSettle);
+            std::this_thread::sleep_for(settle);
         } else {
             std::this_thread::sleep_for(kPollInterval);
         }
@@ -153,13 +159,13 @@ int RunLiveProbe(const std::optional<std::filesystem::path>& keepFailures) {
                 if (const std::optional<platform::Rect> tiles = TileRegion(desktop, reading))
                     lastTiles = {window, *tiles};
             }
-            std::optional<platform::Rect> region;
-            if (lastTiles && lastTiles->first == window) region = lastTiles->second;
-            else region = ClientInWindow(desktop, window);
+            const bool tiles = lastTiles && lastTiles->first == window;
+            const std::optional<platform::Rect> region =
+                tiles ? std::optional<platform::Rect>(lastTiles->second) : ClientInWindow(desktop, window);
             watch.reset();
             if (region) {
                 WindowCapture before = CaptureWindowRegion(desktop, window, *region);
-                if (before.success) watch = Watch{window, *region, std::move(before.picture)};
+                if (before.success) watch = Watch{window, *region, tiles, std::move(before.picture)};
             }
         }
         std::printf("%s\n", line.c_str());

@@ -12,8 +12,10 @@
 // stdin, "WINDOW NAME [EXPECTED]" (the X window id, a name for the answer,
 // the letters the board should read), answered once the window shows a new
 // board: a board is read only after its tiles changed from the last board
-// read and then held still for a frame. --keep-failures saves the window's
-// client area as DIR/NAME.bmp when the letters read are not EXPECTED.
+// read and then held still for a frame (with no tiles known yet, the whole
+// client area must hold still for a tenth of a second). --keep-failures
+// saves the window's client area as DIR/NAME.bmp when the letters read are
+// not EXPECTED.
 //
 // One line per picture or request:
 //   <file|NAME> located=0|1 factor=F smooth=0|1 layout=regular|easy|row letters=<10 chars> ms=<locate+scan>
