@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "screen/board_geometry.h"
 #include "screen/grid_fit.h"
@@ -20,21 +21,35 @@ namespace {
 // Top line first.
 Rgb At(const ScreenImage& p, std::int32_t x, std::int32_t y) { return p.PixelColor(x, p.height() - 1 - y); }
 
+// The picture's pixels top line first, three bytes each, read once.
+std::vector<std::uint8_t> TopDown(const ScreenImage& p) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height()) * 3);
+    for (std::int32_t y = 0; y < p.height(); ++y)
+        for (std::int32_t x = 0; x < p.width(); ++x) {
+            const Rgb c = At(p, x, y);
+            std::uint8_t* out = &bytes[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width()) + static_cast<std::size_t>(x)) * 3];
+            out[0] = c.red;
+            out[1] = c.green;
+            out[2] = c.blue;
+        }
+    return bytes;
+}
+
 std::optional<platform::Point> FindBlended(const ScreenImage& picture, const ScreenImage& templ) {
     const std::int32_t W = picture.width(), H = picture.height(), w = templ.width(), h = templ.height();
     if (w > W || h > H || templ.Empty()) return std::nullopt;
-    const double limit = kBlendedTemplateError * w * h;
-    double best = std::numeric_limits<double>::max();
+    const std::vector<std::uint8_t> page = TopDown(picture), want = TopDown(templ);
+    const int limit = static_cast<int>(kBlendedTemplateError * w * h);
+    int best = std::numeric_limits<int>::max();
     std::optional<platform::Point> found;
     for (std::int32_t Y = 0; Y <= H - h; ++Y) {
         for (std::int32_t X = 0; X <= W - w; ++X) {
-            double error = 0;
+            int error = 0;
             for (std::int32_t k = 0; k < h && error <= limit; ++k) {
-                for (std::int32_t i = 0; i < w; ++i) {
-                    const Rgb a = At(picture, X + i, Y + k), b = At(templ, i, k);
-                    error += std::max({std::abs(a.red - b.red), std::abs(a.green - b.green),
-                                       std::abs(a.blue - b.blue)});
-                }
+                const std::uint8_t* a = &page[(static_cast<std::size_t>(Y + k) * static_cast<std::size_t>(W) + static_cast<std::size_t>(X)) * 3];
+                const std::uint8_t* b = &want[static_cast<std::size_t>(k) * static_cast<std::size_t>(w) * 3];
+                for (std::int32_t i = 0; i < 3 * w; i += 3)
+                    error += std::max({std::abs(a[i] - b[i]), std::abs(a[i + 1] - b[i + 1]), std::abs(a[i + 2] - b[i + 2])});
             }
             if (error <= limit && error < best) {
                 best = error;

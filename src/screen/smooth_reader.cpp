@@ -22,14 +22,19 @@ Rgb RgbOf(Colour c) {
             static_cast<std::uint8_t>(BlueOf(c))};
 }
 
-// Top line first: weights[y * w + x].
+// Top line first, with a margin of zeros around the tile so that a letter's
+// drawing laid anywhere over it needs no test of its bounds.
 struct KeyWeights {
-    std::int32_t w = 0, h = 0;
+    static constexpr std::int32_t kMargin = 48;
+    std::int32_t w = 0, h = 0, stride = 0;
     std::vector<float> weights;
     double total = 0;
+    const float* Row(std::int32_t y) const {
+        return weights.data() + static_cast<std::ptrdiff_t>(y + kMargin) * stride + kMargin;
+    }
     float at(std::int32_t x, std::int32_t y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0.0F;
-        return weights[static_cast<std::size_t>(y * w + x)];
+        return Row(y)[x];
     }
 };
 
@@ -40,16 +45,18 @@ KeyWeights WeighTile(const ScreenImage& tile, Colour key) {
     KeyWeights k;
     k.w = tile.width();
     k.h = tile.height();
-    k.weights.assign(static_cast<std::size_t>(k.w * k.h), 0.0F);
+    k.stride = k.w + 2 * KeyWeights::kMargin;
+    k.weights.assign(static_cast<std::size_t>(k.stride) * static_cast<std::size_t>(k.h + 2 * KeyWeights::kMargin), 0.0F);
     const Rgb keyRgb = RgbOf(key);
     const Rgb background = tile.PixelColor(std::min(3, k.w - 1), std::max(0, k.h - 1 - 3));
     const double span = Distance(background, keyRgb);
     if (span < 48) return k;  // no contrast to judge by: nothing reads
     for (std::int32_t y = 0; y < k.h; ++y) {
+        float* row = const_cast<float*>(k.Row(y));
         for (std::int32_t x = 0; x < k.w; ++x) {
             const double share = 1.0 - Distance(tile.PixelColor(x, k.h - 1 - y), keyRgb) / span;
             const float v = static_cast<float>(std::clamp(share, 0.0, 1.0));
-            k.weights[static_cast<std::size_t>(y * k.w + x)] = v;
+            row[x] = v;
             k.total += v;
         }
     }
@@ -61,6 +68,7 @@ using InkPixel = std::pair<std::int32_t, std::int32_t>;
 struct Ink {
     std::vector<InkPixel> pixels;  // x, y from the drawing's top-left
     int edges = 0;                 // neighbouring pairs of ink and no ink
+    std::int32_t width = 0, height = 0;
 };
 
 // The letter pixels and the outline of each drawing, found once.
@@ -73,6 +81,8 @@ const Ink& InkOf(int set, char letter) {
                 if (drawing == nullptr) continue;
                 Ink& entry = ink[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(l - 'A')];
                 const std::int32_t w = drawing->width(), h = drawing->height();
+                entry.width = w;
+                entry.height = h;
                 auto isInk = [&](std::int32_t x, std::int32_t y) {
                     return x >= 0 && y >= 0 && x < w && y < h &&
                            !(drawing->PixelColor(x, h - 1 - y) == RgbOf(kNonLetterColour));
@@ -112,6 +122,7 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
     if (left == k.w) return result;  // a blank tile
 
     const int set = layout == BoardLayout::Row ? 2 : 1;
+    std::vector<std::ptrdiff_t> offsets;
     double best = std::numeric_limits<double>::max(), second = best;
     char nearest = reading.unread;
     double nearestEdges = 0;
@@ -122,12 +133,23 @@ SmoothReading ReadSmoothTileDetail(const ScreenImage& tile, BoardLayout layout) 
         if (ink.empty()) continue;
         double letterBest = std::numeric_limits<double>::max();
         std::int32_t bestX = 0, bestY = 0;
+        // The drawing laid at any of the places tried lies inside the margin.
+        const bool inMargin = drawing.width + 2 < KeyWeights::kMargin && drawing.height + 2 < KeyWeights::kMargin;
+        offsets.clear();
+        for (const auto& [x, y] : ink) offsets.push_back(static_cast<std::ptrdiff_t>(y) * k.stride + x);
         for (std::int32_t oy = -2; oy <= 1; ++oy) {
             for (std::int32_t ox = -2; ox <= 1; ++ox) {
                 // Sum over the tile of |weight - drawing|: the tile's whole
                 // weight, less each ink pixel's weight, plus its shortfall.
-                double d = k.total;
-                for (const auto& [x, y] : ink) d += 1.0 - 2.0 * k.at(left + ox + x, top + oy + y);
+                double d = k.total + static_cast<double>(ink.size());
+                if (inMargin) {
+                    const float* origin = k.Row(top + oy) + left + ox;
+                    float sum = 0;
+                    for (const std::ptrdiff_t o : offsets) sum += origin[o];
+                    d -= 2.0 * sum;
+                } else {
+                    for (const auto& [x, y] : ink) d -= 2.0 * k.at(left + ox + x, top + oy + y);
+                }
                 if (d < letterBest) {
                     letterBest = d;
                     bestX = left + ox;
