@@ -34,6 +34,10 @@ FIXTURES = [
     ('easy-150-pixelated', 1.5, 'pixelated', {'letters': 'JOYFULBACK', 'layout': 'easy'}),
     ('regular-150-smooth', 1.5, 'smooth', {'letters': 'WHELPSMADZ', 'layout': 'regular'}),
     ('regular-200-smooth', 2, 'smooth', {'letters': 'EBOQCGJFRX', 'layout': 'regular'}),
+    # A bonus row's bold black letters blend along their whole outline.
+    ('row-150-smooth', 1.5, 'smooth', {'letters': 'TALERS    ', 'layout': 'row', 'row': 3}),
+    # At 165 % the blended marker gives the factor a little high.
+    ('row-165-smooth', 1.65, 'smooth', {'letters': 'PLANTS    ', 'layout': 'row', 'row': 1}),
 ]
 
 

@@ -69,11 +69,17 @@ TEST_P(Scaled, FindsTheScaleAndReadsEveryTile) {
     const GameArea& area = desk_.locator.area();
     EXPECT_NEAR(area.scale.factor, f.factor, f.smooth ? 0.01 : 0.003);
     EXPECT_EQ(area.scale.smooth, f.smooth);
-    EXPECT_EQ(LayoutOf(area), f.layout);
-    ASSERT_TRUE(desk_.scanner.ScanBoard());
-    EXPECT_FALSE(desk_.scanner.lettersUnreadable());
     std::string letters;
-    for (const std::string& l : desk_.scanner.scannedLetters()) letters += l;
+    // The row label is tested by the locate each scan makes, and the bonus
+    // row looked for at one of its places per scan, as on the program's ticks.
+    for (int scan = 0; scan < 3 && letters != f.letters; ++scan) {
+        ASSERT_TRUE(desk_.scanner.ScanBoard());
+        EXPECT_FALSE(desk_.scanner.lettersUnreadable());
+        letters.clear();
+        for (const std::string& l : desk_.scanner.scannedLetters()) letters += l;
+        if (f.layout != BoardLayout::Row) break;
+    }
+    EXPECT_EQ(LayoutOf(area), f.layout);
     EXPECT_EQ(letters, f.letters);
 }
 
@@ -90,6 +96,7 @@ TEST_P(Scaled, ClicksLandOnTheMiddleOfEachTile) {
         EXPECT_NEAR((c.y + 0.5 - area.scale.y) / area.scale.factor, (t.top + t.bottom) / 2.0, 1.0) << i;
         EXPECT_EQ(CheckClickTarget(desk_.fake, area, c), GuardVerdict::Clear) << i;
     }
+    if (LayoutOf(area) == BoardLayout::Row) return;  // the bonus row's submit point moves with the row
     EXPECT_NEAR((area.submitPoint.x + 0.5 - area.scale.x) / area.scale.factor, -376 + 0.5, 1.0);
     EXPECT_NEAR((area.submitPoint.y + 0.5 - area.scale.y) / area.scale.factor, 373 + 0.5, 1.0);
 }
@@ -115,7 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledFixture{"regular-200-pixelated", 2.0, false, "QUICKVYNGT", BoardLayout::Regular, {290, 40}},
         ScaledFixture{"easy-150-pixelated", 1.5, false, "JO FUL AC ", BoardLayout::Easy, {405, 30}},
         ScaledFixture{"regular-150-smooth", 1.5, true, "WHELPSMADZ", BoardLayout::Regular, {405, 30}},
-        ScaledFixture{"regular-200-smooth", 2.0, true, "EBOQCGJFRX", BoardLayout::Regular, {290, 40}}));
+        ScaledFixture{"regular-200-smooth", 2.0, true, "EBOQCGJFRX", BoardLayout::Regular, {290, 40}},
+        // Bold black letters of a bonus row, blended along their whole outline.
+        ScaledFixture{"row-150-smooth", 1.5, true, "TALERS\"\"\"\"", BoardLayout::Row, {405, 30}},
+        // The blended marker measures 165 % a little high; the row's label still reads.
+        ScaledFixture{"row-165-smooth", 1.65, true, "PLANTS\"\"\"\"", BoardLayout::Row, {371, 33}}));
 
 // A page zoomed by the player reads as it is: the zoom-reset chord waits
 // while the scaled board reads, and goes out once it cannot be read.
