@@ -13,7 +13,7 @@ namespace {
 constexpr int kMarkerWidth = 8;
 constexpr int kMarkerHeight = 6;
 // Rows (and columns) of the game area whose changes of colour are used.
-constexpr int kLines = 16;
+constexpr int kLines = 48;
 // A line exactly between two pixels belongs to the right one; this only
 // absorbs rounding in the arithmetic here. Any wider, and a grid whose
 // lines fall on the middles between pixels would explain two pixels with
@@ -73,7 +73,7 @@ struct Axis {
     double Distance(double at) const { return std::abs(at - (first + end) / 2.0); }
 };
 
-// The grid's line at the marker's edge tried at a hundred places across
+// The grid's line at the marker's edge tried at 64 places across
 // the range the block allows at `factor`: how many of the first `count`
 // changes a grid through each place explains, counted for all places at
 // once.
@@ -85,7 +85,7 @@ std::optional<Placing> Place(const Axis& axis, std::size_t count, double factor)
     const double low = std::max(axis.first - 0.5, axis.end - 0.5 - axis.cells * factor);
     const double high = std::min(axis.first + 0.5, axis.end + 0.5 - axis.cells * factor);
     if (!(low < high)) return std::nullopt;
-    constexpr int kBins = 100;
+    constexpr int kBins = 64;
     const double width = (high - low) / kBins;
     std::array<int, kBins + 1> starts{};
     for (std::size_t i = 0; i < count; ++i) {
@@ -124,46 +124,56 @@ struct Fit {
 };
 
 // Factors that fit the changes well, narrowed step by step: the changes
-// near the marker first (they allow a coarse step), then ever further ones
-// with ever finer steps. Every stretch of factors that fits well keeps its
+// nearest the marker first, then more and further ones, each with steps
+// fine enough for the furthest. Every stretch of factors that fits well keeps its
 // best: a denser grid than the page's may fit as well, and only the exact
 // fit below tells them apart.
 std::vector<Fit> Narrow(const Axis& axis, double low, double high) {
-    constexpr double kEnd = std::numeric_limits<double>::max();
     std::vector<Fit> kept;
-    for (const double limit : {40.0, 160.0, 640.0, kEnd}) {
-        std::size_t count = 0;
-        while (count < axis.changes.size() && axis.Distance(axis.changes[count]) <= limit) ++count;
-        if (count == 0 && limit != kEnd) continue;
+    // The factors still in question, as ranges: only around the factors
+    // that fit well is the next round's finer step taken.
+    std::vector<std::pair<double, double>> ranges{{low, high}};
+    std::size_t done = 0;
+    // Few changes first: with few, the fine steps a far change needs cost
+    // little, and the ranges they leave are small when more come in.
+    for (const std::size_t most : {std::size_t{12}, std::size_t{48}, std::size_t{192}, axis.changes.size()}) {
+        const std::size_t count = std::min(most, axis.changes.size());
+        if (count == done && done > 0) break;  // all of them were in the last round
+        done = count;
         const double reach = count == 0 ? 1.0 : axis.Distance(axis.changes[count - 1]);
-        // A line moves by at most a twentieth of a pixel between steps.
-        const double step = std::clamp(0.05 * low / std::max(reach, 1.0), 0.00002, 0.01);
+        // A line moves by at most a tenth of a pixel between steps.
+        const double step = std::clamp(0.1 * low / std::max(reach, 1.0), 0.00002, 0.01);
         std::vector<Fit> tried;
         int fewest = std::numeric_limits<int>::max();
-        for (double f = low; f <= high + 1e-12; f += step)
-            if (const std::optional<Placing> p = Place(axis, count, f)) {
-                tried.push_back({f, p->origin, p->misses});
-                fewest = std::min(fewest, p->misses);
-            }
+        for (const auto& [from, to] : ranges)
+            for (double f = from; f <= to + 1e-12; f += step)
+                if (const std::optional<Placing> p = Place(axis, count, f)) {
+                    tried.push_back({f, p->origin, p->misses});
+                    fewest = std::min(fewest, p->misses);
+                }
         if (tried.empty()) return {};
         // Between steps a line may also miss its pixel by a little.
-        const int allowed = fewest + 2 + static_cast<int>(count / 10);
+        const int allowed = fewest + 2 + static_cast<int>(count / 8);
         kept.clear();
-        double nextLow = high, nextHigh = low;
-        for (std::size_t i = 0; i < tried.size(); ++i) {
-            if (tried[i].misses > allowed) continue;
-            nextLow = std::min(nextLow, tried[i].factor - step);
-            nextHigh = std::max(nextHigh, tried[i].factor + step);
-            // The best of each stretch of neighbouring factors.
-            const bool joined = !kept.empty() && i > 0 && tried[i - 1].misses <= allowed;
-            if (joined) {
-                if (tried[i].misses < kept.back().misses) kept.back() = tried[i];
-            } else {
-                kept.push_back(tried[i]);
+        ranges.clear();
+        bool joined = false;
+        for (const Fit& t : tried) {
+            if (t.misses > allowed) {
+                joined = false;
+                continue;
             }
+            // The best of each stretch of neighbouring factors.
+            if (!joined)
+                kept.push_back(t);
+            else if (t.misses < kept.back().misses)
+                kept.back() = t;
+            joined = true;
+            const double from = std::max(low, t.factor - step), to = std::min(high, t.factor + step);
+            if (!ranges.empty() && from <= ranges.back().second)
+                ranges.back().second = to;
+            else
+                ranges.emplace_back(from, to);
         }
-        low = std::max(low, nextLow);
-        high = std::min(high, nextHigh);
     }
     return kept;
 }
