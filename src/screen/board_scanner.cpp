@@ -15,6 +15,20 @@ constexpr bool SkippedInEasyLayout(int tile) { return tile == 2 || tile == 6 || 
 }  // namespace
 
 bool BoardScanner::ScanBoard() {
+    if (!ScanOnce()) return false;
+    // Not one tile read on a page taken for 100 %: it may be drawn at 110 %
+    // with a marker of the 100 % size. Read again at the size its grid says.
+    const GameArea& area = locator_.area();
+    const bool nothingRead = std::ranges::none_of(scanned_, [](const std::string& l) {
+        return !l.empty() && l[0] >= 'A' && l[0] <= 'Z';
+    });
+    if (nothingRead && lettersUnreadable_ && !area.scale.scaled() && LayoutOf(area) != BoardLayout::Row &&
+        locator_.FoundSlightlyLargerPage())
+        return ScanOnce();
+    return true;
+}
+
+bool BoardScanner::ScanOnce() {
     lettersChanged_ = false;
     lettersUnreadable_ = false;
     blocked_ = GuardVerdict::Clear;

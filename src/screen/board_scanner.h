@@ -55,6 +55,8 @@ public:
     GameLocator& locator() { return locator_; }
 
 private:
+    // One locate and one reading of every tile.
+    bool ScanOnce();
     bool IsNewGame(const TileLetters& letters) const;
     void Accept(const TileLetters& letters, BoardLayout layout);
 

@@ -139,6 +139,7 @@ bool GameLocator::LocateGameArea() {
     hadArea_ = true;
     area_.anchor = *anchor;
     area_.scale = scale ? *scale : PageScale{};
+    largerTriedAt_.reset();  // a fresh search: the page may be looked at again
     // The row label is left as it was; the next locate, which every scan
     // makes, tests both labels.
     area_.easyLabel = EasyLabelVisible();
@@ -213,6 +214,24 @@ bool GameLocator::EasyLabelVisible() {
 
 bool GameLocator::RowLabelVisible() {
     return FindPairNearAnchor(desktop_, area_, kRowLabel, kRowLabelRegion).has_value();
+}
+
+bool GameLocator::FoundSlightlyLargerPage() {
+    // Once per search of the marker: a board that does not read at 100 % for
+    // another reason (covered, a round's end) costs one look, not one a scan.
+    if (!area_.located || area_.scale.scaled() || largerTriedAt_ == area_.anchor) return false;
+    largerTriedAt_ = area_.anchor;
+    platform::Rect quarter{};
+    const std::optional<WindowCapture> searched = CaptureTopRightQuarter(quarter);
+    if (!searched) return false;
+    const std::optional<PageScale> scale =
+        FindPageScale(desktop_, area_.gameWindow, searched->picture, quarter, /*evenExact=*/true);
+    if (!scale) return false;
+    area_.scale = *scale;
+    area_.anchor = {static_cast<std::int32_t>(std::lround(scale->x)), static_cast<std::int32_t>(std::lround(scale->y))};
+    area_.easyLabel = EasyLabelVisible();
+    ComputeBoardGeometry(area_);
+    return true;
 }
 
 bool GameLocator::MarkerIsExact(platform::Point centre) {

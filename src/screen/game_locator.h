@@ -60,6 +60,12 @@ public:
     // The board was read: a later unreadable board at the same place is news again.
     void BoardRead() { unreadableAt_.reset(); }
 
+    // At 110 % the marker may cover exactly 8 x 6 screen pixels, and the
+    // page passes for 100 % until none of its tiles reads. Whether its grid
+    // says it is drawn a little larger: then the area takes that scale (and
+    // the player's zoom is kept). Tried once after each search of the marker.
+    bool FoundSlightlyLargerPage();
+
     // How many times the game area was lost in its window so far. The page
     // may have taken input at its new zoom or scroll before painting it, so
     // a chain of tiles may be left in the game even where no click was refused.
@@ -82,6 +88,7 @@ private:
     bool MinimizedGameWindowExists();
     // The anchor found at 100 % is the 100 % marker, not part of a larger one.
     bool MarkerIsExact(platform::Point centre);
+
     // The client area's top-right quarter, where the marker is searched;
     // `quarter` gets its rectangle in window coordinates.
     std::optional<WindowCapture> CaptureTopRightQuarter(platform::Rect& quarter);
@@ -93,6 +100,7 @@ private:
     bool hadArea_ = false;                         // the anchor was found since the last loss
     std::uint32_t losses_ = 0;
     std::optional<platform::Point> unreadableAt_;  // the anchor place an unreadable board was reported at
+    std::optional<platform::Point> largerTriedAt_; // the anchor place FoundSlightlyLargerPage last looked at
 };
 
 }  // namespace quillrush

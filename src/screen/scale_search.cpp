@@ -117,7 +117,7 @@ bool ExactMarkerAt(const ScreenImage& picture, std::int32_t x, std::int32_t y) {
            !BlendsAround(picture, x, y, x + kMarkerWidth, y + kMarkerHeight);
 }
 
-std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {
+std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture, bool evenExact) {
     if (picture.Empty()) return std::nullopt;
     for (std::int32_t y = 0; y < picture.height(); ++y) {
         for (std::int32_t x = 0; x < picture.width(); ++x) {
@@ -129,7 +129,8 @@ std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture) {
             // A smoothed 1.25 marker keeps about 9 x 6 unmixed pixels; the
             // whole block must be of the colour, not an outline.
             // (Smoothed at 1.1 its unmixed part is smaller than 8 x 6.)
-            const bool large = w >= kMarkerWidth && h >= kMarkerHeight - 1 && !(w == kMarkerWidth && h == kMarkerHeight);
+            const bool large = w >= kMarkerWidth && h >= kMarkerHeight - 1 &&
+                               (evenExact || !(w == kMarkerWidth && h == kMarkerHeight));
             const bool blurred = w >= kMarkerWidth - 2 && h >= kMarkerHeight - 2 && BlendsAround(picture, x, y, right, bottom);
             if (!large && !blurred) continue;
             bool solid = true;

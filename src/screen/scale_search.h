@@ -32,8 +32,10 @@ struct ScaledMarker {
 
 // The first block of the marker's colour (in scan order: top line first,
 // then left to right) that is larger than the 100 % marker in both
-// directions, measured; nothing when there is none.
-std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture);
+// directions, measured; nothing when there is none. With `evenExact`, a
+// block of exactly the 100 % marker's size counts too: at 110 % the marker
+// may cover 8 x 6 screen pixels.
+std::optional<ScaledMarker> FindScaledMarker(const ScreenImage& picture, bool evenExact = false);
 
 // Whether a block of the marker's colour at (x, y) of `picture` (its
 // top-left pixel) is exactly the 100 % marker, 8 x 6, with no pixel of that

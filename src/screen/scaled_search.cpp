@@ -206,8 +206,9 @@ ScaleEvidence WeighScale(const ScreenImage& capture, const platform::Rect& captu
 }
 
 std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::WindowId window,
-                                       const ScreenImage& quarter, const platform::Rect& quarterRect) {
-    const std::optional<ScaledMarker> marker = FindScaledMarker(quarter);
+                                       const ScreenImage& quarter, const platform::Rect& quarterRect,
+                                       bool evenExact) {
+    const std::optional<ScaledMarker> marker = FindScaledMarker(quarter, evenExact);
     if (!marker) return std::nullopt;
     std::vector<PageScale> candidates = ScaleCandidates(*marker, quarterRect.topLeft());
     if (candidates.empty()) return std::nullopt;
@@ -222,6 +223,12 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
     const WindowCapture capture = CaptureWindowRegion(desktop, window, captured);
     if (!capture.success) return std::nullopt;
 
+    if (evenExact && !marker->smooth) {
+        const std::optional<PageScale> fit =
+            FitPixelatedGrid(capture.picture, captured, *marker, quarterRect.topLeft());
+        if (fit && WeighScale(capture.picture, captured, *fit).tiles > 0) return fit;
+        return std::nullopt;
+    }
     if (candidates.front().smooth) return RefineSmoothed(capture.picture, captured, candidates.front());
     if (candidates.size() == 1) return candidates.front();
     // A pixelated page's grid, measured from its changes of colour, gives

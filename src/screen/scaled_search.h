@@ -58,7 +58,11 @@ inline constexpr platform::Rect kGameAreaOffsets{-605, -90, 0, 410};
 // its client area, as found in `quarter` (a capture of `quarterRect`, window
 // coordinates): the candidate that reads the most of the game, the middle
 // one of those that read equally well. Nothing when no larger marker is there.
+// With `evenExact`, for a page whose marker looked like the 100 % one but
+// whose board did not read: a marker of the 100 % size counts, and only a
+// pixelated grid a little larger than 100 % whose tiles read is taken.
 std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::WindowId window,
-                                       const ScreenImage& quarter, const platform::Rect& quarterRect);
+                                       const ScreenImage& quarter, const platform::Rect& quarterRect,
+                                       bool evenExact = false);
 
 }  // namespace quillrush

@@ -137,15 +137,16 @@ def run_covered(args, workdir):
 
 
 def run_zoom(args, workdir):
-    """The page zoomed to 110 % in a browser on Xwayland (a native --app
-    window's app id names no browser): once the browser has the focus,
+    """The page zoomed out to 90 % in a browser on Xwayland (a native --app
+    window's app id names no browser): below 100 % the board cannot be read
+    (a zoom above it is read as it is), so once the browser has the focus,
     Quillrush's virtual keyboard sends Ctrl+0 and the board reads again."""
     query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}
     with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser:
         normal = pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
         window = browser.window()
         subprocess.run(['swaymsg', f'[id={window}] focus'], check=True, capture_output=True, timeout=10)
-        subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+equal'], check=True, capture_output=True,
+        subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+minus'], check=True, capture_output=True,
                        timeout=10)
         zoomed = normal
         for _ in pb.deadline_loop(10, 0.3):
