@@ -10,6 +10,7 @@ Run on an X display:  tests/e2e/run-e2e.sh python3 tools/capture_scaled_fixtures
 """
 
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -38,6 +39,10 @@ FIXTURES = [
     ('row-150-smooth', 1.5, 'smooth', {'letters': 'TALERS    ', 'layout': 'row', 'row': 3}),
     # At 165 % the blended marker gives the factor a little high.
     ('row-165-smooth', 1.65, 'smooth', {'letters': 'PLANTS    ', 'layout': 'row', 'row': 1}),
+    # A page zoom of 110 % (Ctrl+plus) in a window where the marker covers
+    # exactly 8 x 6 screen pixels, as if drawn at 100 %.
+    ('regular-110-zoom-pixelated', 1, 'pixelated', {'letters': 'CATSDOGBIR', 'layout': 'regular'},
+     {'zoom_steps': 1, 'size': (780, 659)}),
 ]
 
 
@@ -73,18 +78,26 @@ def main():
     OUT.mkdir(parents=True, exist_ok=True)
     lines = []
     with tempfile.TemporaryDirectory(prefix='quillrush-scaled-') as workdir:
-        for name, scale, drawing, query in FIXTURES:
+        for name, scale, drawing, query, *more in FIXTURES:
+            options = more[0] if more else {}
             q = dict(query, drawing=drawing, seconds=600)
             shot = Path(workdir) / f'{name}.bmp'
-            size = (int(1500 / scale), int(1100 / scale))
+            size = options.get('size', (int(1500 / scale), int(1100 / scale)))
             with pb.Browser(pb.board_url(q), size=size, position=(0, 0), scale=scale) as browser:
-                browser.window()
+                window = browser.window()
                 time.sleep(4)
+                for _ in range(options.get('zoom_steps', 0)):
+                    subprocess.run(['xdotool', 'windowactivate', '--sync', str(window)], capture_output=True, timeout=10)
+                    subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+plus'], check=True,
+                                   capture_output=True, timeout=10)
+                    time.sleep(2)
                 browser.capture(shot)
             width, height, rows = read_bmp24(shot)
             cx, cy = marker_centre(width, height, rows)
-            left, top = int(cx + CROP[0] * scale), int(cy + CROP[1] * scale)
-            right, bottom = int(cx + CROP[2] * scale), int(cy + CROP[3] * scale)
+            # The page is drawn at the display scale times the zoom.
+            drawn = scale * (1 + 0.1 * options.get('zoom_steps', 0))
+            left, top = int(cx + CROP[0] * drawn), int(cy + CROP[1] * drawn)
+            right, bottom = int(cx + CROP[2] * drawn), int(cy + CROP[3] * drawn)
             crop = [r[left:right] for r in rows[top:bottom]]
             data = encode_rle8(crop) if drawing == 'pixelated' else None
             if data is not None and decode_rle8(data) != crop:
@@ -92,7 +105,8 @@ def main():
             if data is None:
                 data = write_bmp24(crop)
             (OUT / f'{name}.bmp').write_bytes(data)
-            lines.append(f'| {name}.bmp | {scale:g} | {drawing} | {query["layout"]} | `{query["letters"]}` | '
+            zoom = f' x {100 + 10 * options["zoom_steps"]} % zoom' if options.get('zoom_steps') else ''
+            lines.append(f'| {name}.bmp | {scale:g}{zoom} | {drawing} | {query["layout"]} | `{query["letters"]}` | '
                          f'({width}, {height}) | ({left}, {top}) | {right - left}x{bottom - top} |')
             print(name, 'done', flush=True)
     readme = OUT / 'README.md'

@@ -186,18 +186,17 @@ struct Constraint {
 };
 
 // The changes a grid close to `fit` explains, with the line that does. A
-// line may lie a little outside its pixel at `fit` (the steps between the
-// factors tried), but never as far as the next line lies from a pixel at
-// the smallest factor fitted: one pixel never takes a neighbour's line.
-std::vector<Constraint> Explained(const Axis& axis, const Fit& fit) {
-    constexpr double kNear = 0.04;
+// line may lie up to `near` outside its pixel at `fit` (the steps between
+// the factors tried), but never as far as the next line lies from a pixel
+// at the smallest factor fitted: one pixel never takes a neighbour's line.
+std::vector<Constraint> Explained(const Axis& axis, const Fit& fit, double near) {
     std::vector<Constraint> constraints;
     // The marker's own edges.
     constraints.push_back({static_cast<double>(axis.first), 0});
     constraints.push_back({static_cast<double>(axis.end), static_cast<double>(axis.cells)});
     for (const double at : axis.changes) {
-        const double line = std::ceil((at - 0.5 - kNear - fit.origin) / fit.factor);
-        if (fit.origin + line * fit.factor <= at + 0.5 + kNear) constraints.push_back({at, line});
+        const double line = std::ceil((at - 0.5 - near - fit.origin) / fit.factor);
+        if (fit.origin + line * fit.factor <= at + 0.5 + near) constraints.push_back({at, line});
     }
     return constraints;
 }
@@ -237,7 +236,11 @@ constexpr double kAround = 0.002;
 // gave. Nothing when no grid puts every line inside its pixel.
 std::optional<Exact> Solve(const Axis& across, const Axis& down, Fit cx, Fit cy, double low, double high) {
     for (int round = 0; round < 3; ++round) {
-        const std::vector<Constraint> xc = Explained(across, cx), yc = Explained(down, cy);
+        // From the steps' fit a line may lie a little outside its pixel;
+        // from an exact answer, a change it does not explain may be none of
+        // the page's own (another window's edge) and is left out.
+        const double near = round == 0 ? 0.04 : 0.0;
+        const std::vector<Constraint> xc = Explained(across, cx, near), yc = Explained(down, cy, near);
         auto room = [&](double f) { return std::min(Room(xc, f).first, Room(yc, f).first); };
         double a = std::max(low, std::min(cx.factor, cy.factor) - kAround);
         double b = std::min(high, std::max(cx.factor, cy.factor) + kAround);

@@ -153,6 +153,31 @@ TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
     EXPECT_EQ(desk.fake.Events().size(), 4U) << "no zoom-reset chord for an unreadable scaled board";
 }
 
+// At 110 % some page positions show the marker as exactly 8 x 6: the page
+// passes for 100 % until not one tile reads; then its grid says how large it
+// is drawn, the board reads at the player's zoom, and no chord goes out.
+TEST(Scaled, ReadsA110PercentPageWhoseMarkerLooksLikeThe100PercentOne) {
+    const ScaledFixture f{"regular-110-zoom-pixelated", 1.1, false, "CATSDOGBIR", BoardLayout::Regular, {800, 30}};
+    Desk desk;
+    desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
+    desk.fake.SetScreenSize(1800, 1300);
+    desk.fake.SetForeground(desk.game);
+    ASSERT_TRUE(desk.locator.LocateGameArea());
+    EXPECT_FALSE(desk.locator.area().scale.scaled()) << "the marker no longer looks like the 100 % one";
+    ASSERT_TRUE(desk.scanner.ScanBoard());
+    EXPECT_NEAR(desk.locator.area().scale.factor, 1.1, 0.003);
+    EXPECT_FALSE(desk.scanner.lettersUnreadable());
+    std::string letters;
+    for (const std::string& l : desk.scanner.scannedLetters()) letters += l;
+    EXPECT_EQ(letters, f.letters);
+    for (int i = 0; i < 3; ++i) {
+        desk.fake.AdvanceClock(2000);
+        ASSERT_TRUE(desk.scanner.ScanBoard());
+        EXPECT_FALSE(desk.scanner.lettersUnreadable());
+    }
+    EXPECT_TRUE(desk.fake.Events().empty()) << "a chord to a page that reads at its zoom";
+}
+
 // One tile that does not read (here blanked on the page) keeps the whole
 // board from being handed over: nothing is solved or played from it.
 TEST(Scaled, ABoardWithAnUnreadTileIsNotHandedOver) {
