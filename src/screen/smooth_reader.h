@@ -26,7 +26,7 @@ inline constexpr double kSmoothAcceptPerEdge = 1.8;
 // partly covered or another shape does (at 150 % and 200 % a true letter
 // shows at most 2)...
 inline constexpr float kSmoothUnlike = 0.1F;
-inline constexpr int kSmoothMostUnlike = 6;
+inline constexpr int kSmoothMostUnlike = 10;
 // ...and every other letter is at least this many pixels further away.
 inline constexpr double kSmoothMargin = 30.0;
 

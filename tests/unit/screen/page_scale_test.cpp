@@ -307,5 +307,41 @@ TEST(SmoothReader, ABlankOrHalfCoveredTileIsUnread) {
                              << ", next " << r.second << ", unlike " << r.unlike << ")";
 }
 
+// A strip of the tile's face over a letter (another shape the page draws,
+// a part of the letter not yet drawn) leaves a drawing no letter has: it is
+// read as its own letter or not at all, whichever side of the letter it
+// hides and however wide it is.
+TEST(SmoothReader, APartlyCoveredLetterIsNeverReadAsAnother) {
+    struct Set {
+        const testing_art::GlyphSet* set;
+        BoardLayout layout;
+        Colour face;
+    };
+    for (const Set& s : {Set{&testing_art::kSet1, BoardLayout::Regular, MakeColour(240, 228, 196)},
+                         Set{&testing_art::kSet2, BoardLayout::Row, MakeColour(250, 244, 230)}}) {
+        const std::int32_t w = s.set->tile.width, h = s.set->tile.height;
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            ScreenImage drawn = testing_art::Solid(w, h, s.face);
+            ASSERT_TRUE(testing_art::PaintTile(drawn, {0, 0, w, h}, *s.set, letter, s.face));
+            for (std::int32_t strip = 2; strip <= 8; strip += 2) {
+                // Strips along each side of the tile's middle, where the letter is.
+                const Rect strips[] = {{0, h / 2 - strip, w, h / 2},     {0, h / 2, w, h / 2 + strip},
+                                       {w / 2 - strip, 0, w / 2, h},     {w / 2, 0, w / 2 + strip, h},
+                                       {0, h / 2 + 4, w, h / 2 + 4 + strip}, {0, h / 2 - 4 - strip, w, h / 2 - 4}};
+                for (const Rect& r : strips) {
+                    ScreenImage tile = drawn;
+                    for (std::int32_t y = r.top; y < r.bottom; ++y)
+                        for (std::int32_t x = r.left; x < r.right; ++x) SetTopDownPixel(tile, x, y, s.face);
+                    const SmoothReading read = ReadSmoothTileDetail(tile, s.layout);
+                    EXPECT_TRUE(read.letter == letter || read.letter == ReadingFor(s.layout).unread)
+                        << letter << " with a " << strip << "-pixel strip at " << r.left << "," << r.top
+                        << " read as " << read.letter << " (" << read.best << ", next " << read.second
+                        << ", unlike " << read.unlike << ")";
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quillrush
