@@ -128,14 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The blended marker measures 165 % a little high; the row's label still reads.
         ScaledFixture{"row-165-smooth", 1.65, true, "PLANTS\"\"\"\"", BoardLayout::Row, {371, 33}}));
 
+// The fixture's board in the browser window in front, as a player has it.
+void ShowInFront(Desk& desk, const ScaledFixture& f) {
+    desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
+    desk.fake.SetScreenSize(1800, 1300);
+    desk.fake.SetForeground(desk.game);
+}
+
 // A page zoomed by the player reads as it is: the zoom-reset chord waits
 // while the scaled board reads, and goes out once it cannot be read.
 TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
     const ScaledFixture f{"regular-150-pixelated", 1.5, false, "QUICKVYNGT", BoardLayout::Regular, {405, 30}};
     Desk desk;
-    desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
-    desk.fake.SetScreenSize(1800, 1300);
-    desk.fake.SetForeground(desk.game);
+    ShowInFront(desk, f);
     ASSERT_TRUE(desk.locator.LocateGameArea());
     ASSERT_TRUE(desk.locator.area().scale.scaled());
     for (int i = 0; i < 5; ++i) {
@@ -159,9 +164,7 @@ TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
 TEST(Scaled, ReadsA110PercentPageWhoseMarkerLooksLikeThe100PercentOne) {
     const ScaledFixture f{"regular-110-zoom-pixelated", 1.1, false, "CATSDOGBIR", BoardLayout::Regular, {800, 30}};
     Desk desk;
-    desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
-    desk.fake.SetScreenSize(1800, 1300);
-    desk.fake.SetForeground(desk.game);
+    ShowInFront(desk, f);
     ASSERT_TRUE(desk.locator.LocateGameArea());
     EXPECT_FALSE(desk.locator.area().scale.scaled()) << "the marker no longer looks like the 100 % one";
     ASSERT_TRUE(desk.scanner.ScanBoard());
