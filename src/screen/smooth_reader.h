@@ -24,11 +24,14 @@ inline constexpr double kSmoothAcceptPerEdge = 1.8;
 // ...with at most this many pixels whose weight is within kSmoothUnlike of
 // the opposite of the drawing: no blend of an outline gives those, a letter
 // partly covered or another shape does (at 150 % and 200 % a true letter
-// shows at most 2)...
+// shows at most 2, at 120 % up to 16)...
 inline constexpr float kSmoothUnlike = 0.1F;
 inline constexpr int kSmoothMostUnlike = 10;
-// ...and every other letter is at least this many pixels further away.
-inline constexpr double kSmoothMargin = 30.0;
+// ...and every other letter is at least this many pixels further away. (A
+// letter that differs from the nearest by a stroke, as R from P, shows that
+// stroke as pixels wholly unlike the nearest drawing, which the limit above
+// refuses; a bold P at 225 % lies 21 nearer to its drawing than to R's.)
+inline constexpr double kSmoothMargin = 20.0;
 
 struct SmoothReading {
     char letter;     // the letter read, or the layout's unread character
