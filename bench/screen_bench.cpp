@@ -202,17 +202,24 @@ platform::WindowId AddScaledWindow(platform::fake::FakeDesktop& fake, const Scre
     return fake.AddWindow(std::move(window));
 }
 
+// The scaled fixture `name` in a browser window on `fake`; false (and the
+// benchmark skipped) when the file is missing.
+bool ShowScaledFixture(benchmark::State& state, platform::fake::FakeDesktop& fake, const char* name, Point at) {
+    const std::optional<ScreenImage> crop = Fixture(std::string("scaled/") + name);
+    if (!crop) {
+        state.SkipWithError("fixture missing");
+        return false;
+    }
+    AddScaledWindow(fake, *crop, at);
+    return true;
+}
+
 // Locating and scanning a scaled board once it is located: the marker
 // check, both labels and ten tiles mapped back to 100 % and read. Compare
 // with BM_ScanBoardRegular, the same work at 100 %.
 void ScanScaledBoardOf(benchmark::State& state, const char* name, Point at, const char* expected) {
-    const std::optional<ScreenImage> crop = Fixture(std::string("scaled/") + name);
-    if (!crop) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
     platform::fake::FakeDesktop fake;
-    AddScaledWindow(fake, *crop, at);
+    if (!ShowScaledFixture(state, fake, name, at)) return;
     GameLocator locator(fake);
     NewLetterFlags play;
     BoardScanner scanner(locator, play, {});
@@ -227,13 +234,8 @@ void ScanScaledBoardOf(benchmark::State& state, const char* name, Point at, cons
 // 100 % marker, the scaled marker and the choice of the factor. It runs
 // once per game window and size, and again when the page changes its zoom.
 void LocateScaledBoard(benchmark::State& state, const char* name, Point at) {
-    const std::optional<ScreenImage> crop = Fixture(std::string("scaled/") + name);
-    if (!crop) {
-        state.SkipWithError("fixture missing");
-        return;
-    }
     platform::fake::FakeDesktop fake;
-    AddScaledWindow(fake, *crop, at);
+    if (!ShowScaledFixture(state, fake, name, at)) return;
     bool ok = true;
     for (auto _ : state) {
         GameLocator locator(fake);

@@ -223,22 +223,19 @@ std::optional<PageScale> FindPageScale(platform::Desktop& desktop, platform::Win
     const WindowCapture capture = CaptureWindowRegion(desktop, window, captured);
     if (!capture.success) return std::nullopt;
 
-    if (evenExact && !marker->smooth) {
-        const std::optional<PageScale> fit =
-            FitPixelatedGrid(capture.picture, captured, *marker, quarterRect.topLeft());
-        if (fit && WeighScale(capture.picture, captured, *fit).tiles > 0) return fit;
-        return std::nullopt;
-    }
-    if (candidates.front().smooth) return RefineSmoothed(capture.picture, captured, candidates.front());
-    if (candidates.size() == 1) return candidates.front();
+    if (marker->smooth) return RefineSmoothed(capture.picture, captured, candidates.front());
+    if (!evenExact && candidates.size() == 1) return candidates.front();
     // A pixelated page's grid, measured from its changes of colour, gives
     // the factor at once. The page must read there: its tiles, or, where
     // the fit is sure to a fraction of a pixel (lines a fifth of a pixel or
-    // more from the pixels' edges), its labels or buttons alone.
+    // more from the pixels' edges), its labels or buttons alone. A marker of
+    // the 100 % size takes only a fit whose tiles read: the page was read as
+    // 100 % already, and the search below would try that again.
     if (const std::optional<PageScale> fit = FitPixelatedGrid(capture.picture, captured, *marker, quarterRect.topLeft())) {
         const ScaleEvidence evidence = WeighScale(capture.picture, captured, *fit);
-        if (evidence.tiles > 0 || (evidence.score > 0 && fit->factor >= kSureGridFactor)) return fit;
+        if (evidence.tiles > 0 || (!evenExact && evidence.score > 0 && fit->factor >= kSureGridFactor)) return fit;
     }
+    if (evenExact) return std::nullopt;
     std::ranges::sort(candidates, [](const PageScale& a, const PageScale& b) { return a.factor < b.factor; });
     // The labels lie close to the anchor, so they match over a wider band
     // of factors than the far tiles: every tenth candidate finds them, and

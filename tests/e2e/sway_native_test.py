@@ -64,6 +64,18 @@ def check_clicks(events, app, own_presses):
     expect(len(presses) == own_presses and len(set(presses)) <= 1, f'clicks reached Quillrush: {presses}')
 
 
+def stop_and_check(app, log):
+    """Stops auto-play with the Autoplay button, waits for the last events and
+    checks every click (the Autoplay and the Stop press, both on the one
+    button, are the test's own)."""
+    sst.click_button(app, 1034)
+    app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+    while log.next(timeout=0.5) is not None:
+        pass
+    check_clicks(log.received, app, own_presses=2)
+    print('events:', *log.received, sep='\n  ')
+
+
 def run_autoplay(args, workdir):
     """A short auto-play at speed 1: the dictionary's words in column order,
     each traced on exactly its tiles and accepted; then Stop."""
@@ -81,13 +93,7 @@ def run_autoplay(args, workdir):
                 expect(event is not None, f'only {len(words)} words logged: {words}')
                 words.append((event['word'], event['tiles']))
             expect(words == expected + expected[:1], f'words logged: {words}')
-            sst.click_button(app, 1034)
-            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
-            while log.next(timeout=0.5) is not None:
-                pass
-            # The Autoplay and the Stop press, both on the one button.
-            check_clicks(log.received, app, own_presses=2)
-            print('events:', *log.received, sep='\n  ')
+            stop_and_check(app, log)
 
 
 def run_covered(args, workdir):
@@ -128,12 +134,7 @@ def run_covered(args, workdir):
                 cover.terminate()
                 cover.wait(timeout=10)
             expect(log.wait_for('word', timeout=20) is not None, 'no word after the cover went')
-            sst.click_button(app, 1034)
-            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
-            while log.next(timeout=0.5) is not None:
-                pass
-            check_clicks(log.received, app, own_presses=2)
-            print('events:', *log.received, sep='\n  ')
+            stop_and_check(app, log)
 
 
 def run_zoom(args, workdir):
