@@ -142,8 +142,15 @@ def move_window(window, x, y):
     itself and takes orders only through its own IPC; X window managers take
     the usual request."""
     if os.environ.get('SWAYSOCK'):
-        subprocess.run(['swaymsg', f'[id={window}] move position {x} {y}, focus'], check=True, capture_output=True,
-                       timeout=10)
+        # X may show a new window a moment before sway's tree holds it, and
+        # until then sway finds no window with that id.
+        for _ in deadline_loop(5, 0.1):
+            moved = subprocess.run(['swaymsg', f'[id={window}] move position {x} {y}, focus'], capture_output=True,
+                                   text=True, timeout=10)
+            if moved.returncode == 0:
+                break
+        else:
+            raise BoardError(f'sway did not move window {window}: {moved.stdout.strip()} {moved.stderr.strip()}')
         for _ in deadline_loop(5, 0.1):
             if window_position(window) == (x, y):
                 return
