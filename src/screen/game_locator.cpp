@@ -117,8 +117,7 @@ bool GameLocator::LocateGameArea() {
     if (searched && (!anchor || !MarkerIsExact(*anchor))) {
         anchor.reset();
         scale = FindPageScale(desktop_, area_.gameWindow, searched->picture, quarter);
-        if (scale) anchor = platform::Point{static_cast<std::int32_t>(std::lround(scale->x)),
-                                            static_cast<std::int32_t>(std::lround(scale->y))};
+        if (scale) anchor = scale->AnchorPixel();
     }
     if (!anchor) {
         endSettling();
@@ -228,7 +227,7 @@ bool GameLocator::FoundSlightlyLargerPage() {
         FindPageScale(desktop_, area_.gameWindow, searched->picture, quarter, /*evenExact=*/true);
     if (!scale) return false;
     area_.scale = *scale;
-    area_.anchor = {static_cast<std::int32_t>(std::lround(scale->x)), static_cast<std::int32_t>(std::lround(scale->y))};
+    area_.anchor = scale->AnchorPixel();
     area_.easyLabel = EasyLabelVisible();
     ComputeBoardGeometry(area_);
     return true;

@@ -10,8 +10,6 @@
 namespace quillrush {
 namespace {
 
-constexpr int kMarkerWidth = 8;
-constexpr int kMarkerHeight = 6;
 // Rows (and columns) of the game area whose changes of colour are used.
 constexpr int kLines = 48;
 // A line exactly between two pixels belongs to the right one; this only

@@ -30,6 +30,11 @@ struct PageScale {
 
     bool scaled() const { return factor != 1.0; }
 
+    // The window pixel nearest the anchor point: the game area's anchor.
+    platform::Point AnchorPixel() const {
+        return {static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))};
+    }
+
     // The window point of a 100 % offset from the anchor (fractions kept).
     double WindowX(double dx) const { return x + factor * dx; }
     double WindowY(double dy) const { return y + factor * dy; }

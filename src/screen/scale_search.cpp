@@ -7,8 +7,6 @@ namespace quillrush {
 namespace {
 
 constexpr Rgb kMarkerRgb{255, 151, 1};
-constexpr std::int32_t kMarkerWidth = 8;
-constexpr std::int32_t kMarkerHeight = 6;
 // Steps between pixelated candidates: a tenth of a pixel of error at the
 // board's far edge, about 520 game pixels from the anchor.
 constexpr double kPixelatedStep = 0.0004;

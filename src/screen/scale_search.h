@@ -19,6 +19,10 @@ namespace quillrush {
 inline constexpr double kMinPageScale = 1.0;
 inline constexpr double kMaxPageScale = 6.0;
 
+// The anchor marker at 100 %, in game pixels.
+inline constexpr std::int32_t kMarkerWidth = 8;
+inline constexpr std::int32_t kMarkerHeight = 6;
+
 // The anchor marker as the screen shows it, in the coordinates of the
 // picture searched.
 struct ScaledMarker {

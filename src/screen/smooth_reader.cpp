@@ -32,6 +32,7 @@ struct KeyWeights {
     const float* Row(std::int32_t y) const {
         return weights.data() + static_cast<std::ptrdiff_t>(y + kMargin) * stride + kMargin;
     }
+    float* Row(std::int32_t y) { return weights.data() + static_cast<std::ptrdiff_t>(y + kMargin) * stride + kMargin; }
     float at(std::int32_t x, std::int32_t y) const {
         if (x < 0 || y < 0 || x >= w || y >= h) return 0.0F;
         return Row(y)[x];
@@ -52,7 +53,7 @@ KeyWeights WeighTile(const ScreenImage& tile, Colour key) {
     const double span = Distance(background, keyRgb);
     if (span < 48) return k;  // no contrast to judge by: nothing reads
     for (std::int32_t y = 0; y < k.h; ++y) {
-        float* row = const_cast<float*>(k.Row(y));
+        float* row = k.Row(y);
         for (std::int32_t x = 0; x < k.w; ++x) {
             const double share = 1.0 - Distance(tile.PixelColor(x, k.h - 1 - y), keyRgb) / span;
             const float v = static_cast<float>(std::clamp(share, 0.0, 1.0));
