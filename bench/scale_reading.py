@@ -37,21 +37,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / 'tests' / 'e2e'))
 import practice_board as pb  # noqa: E402
 
-# Chromium's zoom steps from 100 %.
-ZOOM_UP = [110, 125, 150, 175, 200]
-ZOOM_DOWN = [90, 80, 75, 67, 50]
-
-
-def zoom_keys(zoom):
-    if zoom == 100:
-        return []
-    if zoom in ZOOM_UP:
-        return ['ctrl+plus'] * (ZOOM_UP.index(zoom) + 1)
-    if zoom in ZOOM_DOWN:
-        return ['ctrl+minus'] * (ZOOM_DOWN.index(zoom) + 1)
-    raise SystemExit(f'zoom {zoom} is not one of Chromium\'s steps')
-
-
 def key(window, name):
     subprocess.run(['xdotool', 'key', '--window', str(window), name], check=True, capture_output=True, timeout=10)
 
@@ -114,7 +99,7 @@ def run_combination(args, scale, zoom, drawing, base, boards):
             # zoom keys each rescale the page.
             time.sleep(1.5)
             subprocess.run(['xdotool', 'windowactivate', '--sync', str(window)], capture_output=True, timeout=10)
-            for name in zoom_keys(zoom):
+            for name in pb.zoom_keys(zoom):
                 key(window, name)
                 time.sleep(0.4)
             time.sleep(1.0)
@@ -184,6 +169,11 @@ def main():
     parser.add_argument('--keep-failures', metavar='DIR', help='save captures not read completely into DIR')
     args = parser.parse_args()
     bases = args.layouts.split(',')
+    for zoom in [int(z) for z in args.zooms.split(',')]:
+        try:
+            pb.zoom_keys(zoom)
+        except ValueError as error:
+            parser.error(str(error))
     boards = boards_for(args.per_layout, bases) if args.per_layout else args.boards
     if args.keep_failures:
         Path(args.keep_failures).mkdir(parents=True, exist_ok=True)

@@ -42,7 +42,7 @@ FIXTURES = [
     # A page zoom of 110 % (Ctrl+plus) in a window where the marker covers
     # exactly 8 x 6 screen pixels, as if drawn at 100 %.
     ('regular-110-zoom-pixelated', 1, 'pixelated', {'letters': 'CATSDOGBIR', 'layout': 'regular'},
-     {'zoom_steps': 1, 'size': (780, 659)}),
+     {'zoom': 110, 'size': (780, 659)}),
 ]
 
 
@@ -80,22 +80,23 @@ def main():
     with tempfile.TemporaryDirectory(prefix='quillrush-scaled-') as workdir:
         for name, scale, drawing, query, *more in FIXTURES:
             options = more[0] if more else {}
+            zoom = options.get('zoom', 100)
             q = dict(query, drawing=drawing, seconds=600)
             shot = Path(workdir) / f'{name}.bmp'
             size = options.get('size', (int(1500 / scale), int(1100 / scale)))
             with pb.Browser(pb.board_url(q), size=size, position=(0, 0), scale=scale) as browser:
                 window = browser.window()
                 time.sleep(4)
-                for _ in range(options.get('zoom_steps', 0)):
+                for key in pb.zoom_keys(zoom):
                     subprocess.run(['xdotool', 'windowactivate', '--sync', str(window)], capture_output=True, timeout=10)
-                    subprocess.run(['xdotool', 'key', '--window', str(window), 'ctrl+plus'], check=True,
+                    subprocess.run(['xdotool', 'key', '--window', str(window), key], check=True,
                                    capture_output=True, timeout=10)
                     time.sleep(2)
                 browser.capture(shot)
             width, height, rows = read_bmp24(shot)
             cx, cy = marker_centre(width, height, rows)
             # The page is drawn at the display scale times the zoom.
-            drawn = scale * (1 + 0.1 * options.get('zoom_steps', 0))
+            drawn = scale * zoom / 100
             left, top = int(cx + CROP[0] * drawn), int(cy + CROP[1] * drawn)
             right, bottom = int(cx + CROP[2] * drawn), int(cy + CROP[3] * drawn)
             crop = [r[left:right] for r in rows[top:bottom]]
@@ -105,8 +106,8 @@ def main():
             if data is None:
                 data = write_bmp24(crop)
             (OUT / f'{name}.bmp').write_bytes(data)
-            zoom = f' x {100 + 10 * options["zoom_steps"]} % zoom' if options.get('zoom_steps') else ''
-            lines.append(f'| {name}.bmp | {scale:g}{zoom} | {drawing} | {query["layout"]} | `{query["letters"]}` | '
+            zoomed = f' x {zoom} % zoom' if zoom != 100 else ''
+            lines.append(f'| {name}.bmp | {scale:g}{zoomed} | {drawing} | {query["layout"]} | `{query["letters"]}` | '
                          f'({width}, {height}) | ({left}, {top}) | {right - left}x{bottom - top} |')
             print(name, 'done', flush=True)
     readme = OUT / 'README.md'

@@ -160,6 +160,22 @@ def move_window(window, x, y):
     subprocess.run(['xdotool', 'windowraise', str(window)], check=True, capture_output=True, timeout=10)
 
 
+# Chromium's page zoom steps from 100 %: up with Ctrl+plus, down with Ctrl+minus.
+ZOOM_UP = [110, 125, 150, 175, 200]
+ZOOM_DOWN = [90, 80, 75, 67, 50]
+
+
+def zoom_keys(zoom):
+    """The keys, one per step, that take a page at 100 % to `zoom` percent."""
+    if zoom == 100:
+        return []
+    if zoom in ZOOM_UP:
+        return ['ctrl+plus'] * (ZOOM_UP.index(zoom) + 1)
+    if zoom in ZOOM_DOWN:
+        return ['ctrl+minus'] * (ZOOM_DOWN.index(zoom) + 1)
+    raise ValueError(f"zoom {zoom} % is not one of Chromium's steps")
+
+
 def deadline_loop(seconds, interval=0.1):
     """Yields until `seconds` have passed, sleeping `interval` between rounds."""
     end = time.monotonic() + seconds

@@ -151,17 +151,14 @@ def board_query(args, query):
     return dict(query, drawing=args.drawing) if args.drawing != 'pixelated' else query
 
 
-ZOOM_KEYS = {110: 1, 125: 2, 150: 3, 175: 4, 200: 5}
-
-
 def apply_zoom(args, browser, workdir, layout):
     """The player's page zoom (Ctrl+plus as often as it takes), then the board redrawn."""
     if args.zoom == 100:
         return
     subprocess.run(['xdotool', 'windowactivate', '--sync', str(browser.window())], check=True,
                    capture_output=True, timeout=10)
-    for _ in range(ZOOM_KEYS[args.zoom]):
-        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), 'ctrl+plus'], check=True,
+    for key in pb.zoom_keys(args.zoom):
+        subprocess.run(['xdotool', 'key', '--window', str(browser.window()), key], check=True,
                        capture_output=True, timeout=10)
     pb.wait_until_drawn(browser, args.checker, workdir, layout)
 
@@ -446,7 +443,7 @@ def main():
     parser.add_argument('--witness', required=True, help='e2e_click_witness')
     parser.add_argument('--case', choices=sorted(CASES), default='scan')
     parser.add_argument('--scale', type=float, default=1, help="Chromium's display scale (scan and autoplay cases)")
-    parser.add_argument('--zoom', type=int, default=100, choices=[100, *ZOOM_KEYS], help='page zoom in percent')
+    parser.add_argument('--zoom', type=int, default=100, choices=[100, *pb.ZOOM_UP], help='page zoom in percent')
     parser.add_argument('--drawing', choices=['pixelated', 'smooth'], default='pixelated')
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
