@@ -1,7 +1,5 @@
 #include "automation/click_plan.h"
 
-#include <algorithm>
-
 #include "words/word_finder.h"
 
 namespace quillrush {
@@ -25,16 +23,13 @@ PlannedWord BuildBonusClickPlan(const TileLetters& letters, std::string_view wor
     result.plan.planLength = static_cast<std::int32_t>(word.size());
     const BoardMatcher board = BoardMatcher::From(letters);
 
-    int first = 0;
-    while (first < kTileCount && letters[static_cast<std::size_t>(first)] == "\"") ++first;
-    if (first == kTileCount) first = 0;
-    const int last = std::min(first + 5, kTileCount - 1);
-
+    // Every lettered place of the row, each at most once: bonus rows hold up
+    // to ten letters, and a word must use them all.
     std::array<bool, kTileCount> taken{};
     for (std::size_t p = 0; p < word.size(); ++p) {
-        for (int place = first; place <= last; ++place) {
+        for (int place = 0; place < kTileCount; ++place) {
             const auto j = static_cast<std::size_t>(place);
-            if (taken[j] || !board.Matches(place, word[p])) continue;
+            if (taken[j] || letters[j] == "\"" || !board.Matches(place, word[p])) continue;
             taken[j] = true;
             result.marks[j] = 1;
             if (p < result.plan.planTiles.size()) result.plan.planTiles[p] = place;

@@ -30,8 +30,9 @@ struct PlannedWord {
 PlannedWord BuildClickPlan(const TileLetters& letters, std::string_view word);
 
 // Bonus round: each letter goes onto the first free matching place among the
-// six places from the first lettered one on. A letter without a place leaves
-// its entry at 0 (tile 0, clicked only if tile 0 is marked).
+// row's lettered places, left to right, each place used once. A letter
+// without a place leaves its entry at 0 (tile 0, clicked only if tile 0 is
+// marked), and the engine plays no word whose letters are not all marked.
 PlannedWord BuildBonusClickPlan(const TileLetters& letters, std::string_view word);
 
 }  // namespace quillrush

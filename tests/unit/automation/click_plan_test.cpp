@@ -51,17 +51,35 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"UntraceableWordMarksNothing", "CxTxxxxxxA", "cat", {0, 0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BonusPlan, MapsLettersOntoTheSixPlacesFromTheFirstLetter) {
-    const TileLetters tiles{"\"", "\"", "L", "E", "T", "T", "E", "R", "X", "\""};
-    const auto letter = BuildBonusClickPlan(tiles, "letter");
-    EXPECT_EQ(Plan(letter), (std::vector<int>{2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(Marked(letter), (std::vector<int>{2, 3, 4, 5, 6, 7}));
+class BonusPlan : public ::testing::TestWithParam<PlanCase> {};
 
-    // X stands on place 8, beyond the six: its entry stays 0 and nothing marks it.
-    const auto lex = BuildBonusClickPlan(tiles, "lex");
-    EXPECT_EQ(Plan(lex), (std::vector<int>{2, 3, 0}));
-    EXPECT_EQ(Marked(lex), (std::vector<int>{2, 3}));
+TEST_P(BonusPlan, UsesEveryLetteredPlaceOnce) {
+    const auto planned = BuildBonusClickPlan(Tiles(GetParam().tiles), GetParam().word);
+    EXPECT_EQ(planned.plan.planLength, static_cast<int>(std::string_view(GetParam().word).size()));
+    EXPECT_EQ(Plan(planned), GetParam().plan);
+    EXPECT_EQ(Marked(planned), GetParam().marked);
 }
+
+// '"' is a place without a letter.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BonusPlan,
+    ::testing::Values(
+        PlanCase{"SixLetters", "\"\"LETTER\"\"", "letter", {2, 3, 4, 5, 6, 7}, {2, 3, 4, 5, 6, 7}},
+        PlanCase{"SevenLettersLastBeyondSix", "\"LETTERS\"\"", "letters", {1, 2, 3, 4, 5, 6, 7},
+                 {1, 2, 3, 4, 5, 6, 7}},
+        PlanCase{"EightLettersRepeatsInAnyOrder", "\"ESSENTIA\"", "tisanes", {6, 7, 2, 8, 5, 1, 3},
+                 {1, 2, 3, 5, 6, 7, 8}},
+        PlanCase{"NineLetters", "\"ABCDEFGHI", "ihgfedcba", {9, 8, 7, 6, 5, 4, 3, 2, 1},
+                 {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        PlanCase{"TenLettersReversed", "ABCDEFGHIJ", "jihgfedcba", {9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        PlanCase{"TenLettersAllTheSame", "EEEEEEEEEE", "eeeeeeeeee", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        // A third T where the row has two: that entry stays 0 and marks nothing.
+        PlanCase{"MoreRepeatsThanTheRowHolds", "\"\"LETTER\"\"", "ttt", {4, 5, 0}, {4, 5}},
+        // The empty places never take a letter, even where a word has a quote.
+        PlanCase{"EmptyPlacesTakeNothing", "\"AB\"\"\"\"\"\"\"", "ab\"", {1, 2, 0}, {1, 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BonusPlan, AllEmptyPlacesStartAtZero) {
     TileLetters tiles;
