@@ -55,9 +55,11 @@ void BM_GuardFakeDesktop(benchmark::State& state) {
     }
     area.anchor = kAnchor;
     area.located = true;
+    area.confirmed = true;
+    area.titleRule = 0;
     GuardVerdict verdict = GuardVerdict::Clear;
     for (auto _ : state) {
-        verdict = CheckClickTarget(fake, area, kTile);
+        verdict = CheckClickTarget(fake, area, kTile, ClickKind::Word);
         benchmark::DoNotOptimize(verdict);
     }
     if (verdict != GuardVerdict::Clear) state.SkipWithError("the check refused a safe click");
@@ -113,9 +115,11 @@ void BM_GuardX11(benchmark::State& state) {
     area.gameWindow = game;
     area.anchor = kAnchor;
     area.located = true;
+    area.confirmed = true;
+    area.titleRule = 0;
     GuardVerdict verdict = GuardVerdict::Clear;
     for (auto _ : state) {
-        verdict = CheckClickTarget(desktop, area, kTile);
+        verdict = CheckClickTarget(desktop, area, kTile, ClickKind::Word);
         benchmark::DoNotOptimize(verdict);
     }
     if (!managed) state.SkipWithError("the windows were not listed by the window manager");

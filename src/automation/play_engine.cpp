@@ -16,6 +16,7 @@ constexpr int kWordClickGapMs = 25;
 constexpr int kFirstTileDelayMs = 200;
 constexpr int kSubmitDelayMs = 100;
 constexpr int kAutoPlayStartMs = 500;
+constexpr int kPlayerPollMs = 250;  // how often a pause for the player looks again
 
 // Timer 2's period for PlayTime 0 to 5; any other value never stops.
 constexpr int kPlayTimeHours[] = {1, 2, 4, 8, 16, 24};
@@ -148,7 +149,7 @@ PlayEngine::ScanResult PlayEngine::Scan() {
     // keeping quiet over the old letters. (A bonus row is unreadable only
     // on a scaled page, where a letter did not read surely.)
     if (scanner_.lettersUnreadable()) ShowStatus(kLettersUnreadable);
-    if (!scanner_.lettersUnreadable()) locator_.BoardRead();
+    if (!scanner_.lettersUnreadable()) locator_.BoardRead(board_.Letters());
     if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
     return done(scanner_.lettersUnreadable() ? ScanResult::Unreadable : ScanResult::Read);
 }
@@ -230,7 +231,7 @@ void PlayEngine::PlayHint() {
 }
 
 bool PlayEngine::Click(platform::Point point, int delayMs) {
-    const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, delayMs);
+    const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, ClickKind::Word, delayMs);
     if (verdict == GuardVerdict::Clear) return true;
     AbandonWord(verdict);
     return false;
@@ -238,12 +239,22 @@ bool PlayEngine::Click(platform::Point point, int delayMs) {
 
 void PlayEngine::AbandonWord(GuardVerdict why) {
     // Nothing more of this word: its remaining tiles and its submit click
-    // would land wherever the game no longer is.
+    // would land wherever the game no longer is, or under the player's hand.
     StopTimer(kTileClickTimer);
     StopTimer(kSubmitTimer);
     state_.clickIndex = 0;
-    locator_.ForgetAnchor();
+    // The player's hands say nothing about where the game is.
+    if (why != GuardVerdict::PlayerActive) locator_.ForgetAnchor();
     ShowStatus(GuardText(why));
+}
+
+bool PlayEngine::ConfirmBoard() {
+    // At most two reads: one may already stand from an earlier scan.
+    for (int read = 0; read < 2 && !locator_.area().confirmed; ++read) {
+        if (read > 0) desktop_.Sleep(static_cast<int>(kFreshReadGapMs));
+        if (Scan() != ScanResult::Read) return false;
+    }
+    return locator_.area().confirmed;
 }
 
 PlayEngine::ClickResult PlayEngine::ClickTile(int tile, int delayMs) {
@@ -279,8 +290,19 @@ bool PlayEngine::StartWord(int column) {
         if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
         return started;
     };
+    // A word played by hand after the game area was found again: read the
+    // board afresh first, and plan the word again on what was read.
+    if (!locator_.area().confirmed) {
+        const int selected = columns_.Selected(column);
+        const std::string word(selected >= 0 ? columns_.Word(column, static_cast<std::size_t>(selected)) : "");
+        if (!ConfirmBoard()) return hintTimer(false);
+        if (columns_.Selected(column) != selected || selected < 0 ||
+            columns_.Word(column, static_cast<std::size_t>(selected)) != word)
+            return hintTimer(false);
+        OnWordSelected(column);
+    }
     // A word with a letter that has no tile of its own would click another
-    // word (a bonus-round letter beyond the plan's places falls back to tile 0).
+    // word (a bonus-round letter without a place falls back to tile 0).
     if (!PlanComplete()) return hintTimer(false);
     // Tiles left chained by an interrupted word go first, or the game would
     // take them as the start of this word. After a loss of the game area the
@@ -318,6 +340,11 @@ void PlayEngine::StopAutoPlay() {
     StopTimer(kAutoPlayTimer);
     StopTimer(kPlayTimeTimer);
     StopTimer(kTileClickTimer);
+    // A stop means no further press, the pending submit of a word included;
+    // the chain it leaves is cleared before the next word.
+    StopTimer(kSubmitTimer);
+    desktop_.WatchPlayer(false);
+    pausedForPlayer_ = false;
     state_.autoPlay = false;
     if (hooks_.autoPlayChanged) hooks_.autoPlayChanged(false);
     state_.clickIndex = 0;
@@ -340,6 +367,7 @@ void PlayEngine::ToggleAutoPlay() {
         return;
     }
     state_.autoPlay = true;
+    desktop_.WatchPlayer(true);
     if (hooks_.autoPlayChanged) hooks_.autoPlayChanged(true);
     StartTimer(kAutoPlayTimer, kAutoPlayStartMs);
     StopTimer(kHintRefreshTimer);
@@ -353,9 +381,9 @@ bool PlayEngine::PressGameButton(TemplatePair pair, const AnchorOffsets& region)
     const GameArea& area = locator_.area();
     const auto found = FindPairNearAnchor(desktop_, area, pair, region);
     if (!found) return false;
-    const GuardVerdict verdict = GuardedClick(desktop_, area, *found, kTimerClickDelayMs);
+    const GuardVerdict verdict = GuardedClick(desktop_, area, *found, ClickKind::Button, kTimerClickDelayMs);
     if (verdict == GuardVerdict::Clear) return true;
-    locator_.ForgetAnchor();
+    if (verdict != GuardVerdict::PlayerActive) locator_.ForgetAnchor();
     ShowStatus(GuardText(verdict));
     return false;
 }
@@ -409,6 +437,18 @@ int PlayEngine::AfterWordTickPeriod() const {
 
 void PlayEngine::OnAutoPlayTick() {
     StopTimer(kAutoPlayTimer);
+    // The player's hands on the mouse or keys: wait until they have been
+    // still for a moment, and say why nothing happens.
+    if (PlayerActive(desktop_)) {
+        if (!pausedForPlayer_) ShowStatus(kPausedForPlayer);
+        pausedForPlayer_ = true;
+        StartTimer(kAutoPlayTimer, kPlayerPollMs);
+        return;
+    }
+    if (pausedForPlayer_) {
+        pausedForPlayer_ = false;
+        ShowStatus(" ");
+    }
     const ScanResult scan = Scan();
     state_.clickIndex = 0;
     int column = CurrentColumn();
@@ -443,6 +483,12 @@ void PlayEngine::OnAutoPlayTick() {
     if (unreadable) {
         locator_.BoardUnreadable();
         StartTimer(kAutoPlayTimer, IdleTickPeriod());
+        return;
+    }
+    // Found again since the last word: no word until a second read, far
+    // enough from the first, shows the same board.
+    if (!locator_.area().confirmed) {
+        StartTimer(kAutoPlayTimer, static_cast<int>(kFreshReadGapMs));
         return;
     }
     if (state_.wordsLeft <= 0) state_.wordsTotal = state_.wordsLeft = static_cast<std::int32_t>(columns_.Size(column));
@@ -486,6 +532,7 @@ void PlayEngine::Shutdown() {
     const bool wasPlaying = state_.autoPlay;
     for (int id : {kAutoPlayTimer, kPlayTimeTimer, kTileClickTimer, kHintRefreshTimer, kSubmitTimer}) StopTimer(id);
     state_.autoPlay = false;
+    desktop_.WatchPlayer(false);
     // Every click presses and releases in one go; one more release makes sure
     // no button stays down whatever was interrupted.
     if (wasPlaying) desktop_.SendMouseButton(platform::MouseButton::Left, false);

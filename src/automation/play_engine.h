@@ -103,6 +103,9 @@ private:
     // Every click goes through here: the guard's checks first, and a refused
     // click abandons the word in progress.
     bool Click(platform::Point point, int delayMs);
+    // Reads the board until it is confirmed for clicking (two alike reads far
+    // enough apart); false when it could not be read or confirmed.
+    bool ConfirmBoard();
     void AbandonWord(GuardVerdict why);
     int IdleTickPeriod() const;
     int AfterWordTickPeriod() const;
@@ -127,6 +130,7 @@ private:
     // game refuses it unless it is a word) so it does not inherit them.
     bool partialChain_ = false;
     std::uint32_t lossesSeen_ = 0;  // the locator's losses when the last word started
+    bool pausedForPlayer_ = false;  // auto-play waits for the player's hands to be still
 };
 
 }  // namespace quillrush

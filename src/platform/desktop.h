@@ -112,6 +112,14 @@ public:
     // is held right now.
     virtual bool KeyDown(int virtualKey) = 0;
 
+    // The player's own hands. While watching, the desktop notes every key
+    // or button press and every pointer move that it did not inject itself;
+    // LastPlayerInput gives the TickCount of the latest one it noticed
+    // (noticing happens during the call), nothing when there was none since
+    // watching began or the desktop cannot tell its input from the player's.
+    virtual void WatchPlayer(bool /*on*/) {}
+    virtual std::optional<std::uint32_t> LastPlayerInput() { return std::nullopt; }
+
     // A sentence for the status line when the game window is not found and
     // some windows of the session lie out of this desktop's reach (native
     // Wayland windows seen from Xwayland); empty when it reaches them all.

@@ -15,8 +15,13 @@ namespace quillrush {
 
 struct GameArea {
     platform::WindowId gameWindow = platform::kNoWindow;  // as found by the last locate
+    int titleRule = -1;              // which of the title queries found it (-1: none)
     platform::Point anchor;          // centre of the anchor marker
     bool located = false;            // `anchor` holds for this window at this size
+    // The board has read the same twice, far enough apart that the page in
+    // front has painted since the area was last lost (a new tab keeps the
+    // old tab's pixels on the screen for a while). Words are clicked only then.
+    bool confirmed = false;
     bool zoomResetPending = false;   // the window has not yet had its zoom-reset chance
     std::uint32_t windowFoundTick = 0;                     // clock when the window was found
     platform::WindowId lastWindow = platform::kNoWindow;  // game window of the last locate that found one

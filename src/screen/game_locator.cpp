@@ -40,21 +40,51 @@ const std::array<TitleQuery, 4>& GameWindowQueries() {
     return queries;
 }
 
-platform::WindowId GameLocator::FindGameWindow() {
-    for (const TitleQuery& query : GameWindowQueries()) {
-        if (const platform::WindowId window = FindWindowByTitle(desktop_, query)) return window;
+bool GameTitleHolds(platform::Desktop& desktop, platform::WindowId window, int rule) {
+    const auto& queries = GameWindowQueries();
+    if (rule < 0 || static_cast<std::size_t>(rule) >= queries.size()) return false;
+    const std::string title = desktop.WindowTitle(window);
+    return !title.empty() && TitlePasses(title, queries[static_cast<std::size_t>(rule)]);
+}
+
+platform::WindowId GameLocator::FindGameWindow(int& rule) {
+    const auto& queries = GameWindowQueries();
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+        if (const platform::WindowId window = FindWindowByTitle(desktop_, queries[i])) {
+            rule = static_cast<int>(i);
+            return window;
+        }
     }
+    rule = -1;
     return platform::kNoWindow;
 }
 
+void GameLocator::Unconfirm() {
+    area_.confirmed = false;
+    firstRead_.reset();
+}
+
+void GameLocator::BoardRead(const TileLetters& letters) {
+    unreadableAt_.reset();
+    if (!area_.located || area_.confirmed) return;
+    const std::uint32_t now = desktop_.TickCount();
+    if (firstRead_ && firstRead_->letters == letters && firstRead_->anchor == area_.anchor) {
+        if (now - firstRead_->tick >= kFreshReadGapMs) area_.confirmed = true;
+        return;
+    }
+    firstRead_ = FirstRead{now, letters, area_.anchor};
+}
+
 bool GameLocator::LocateGameArea() {
-    area_.gameWindow = FindGameWindow();
+    const int lastRule = area_.titleRule;
+    area_.gameWindow = FindGameWindow(area_.titleRule);
     // A window that vanished right after it was found counts as not found.
     const std::optional<platform::Rect> outer =
         area_.gameWindow ? desktop_.WindowRect(area_.gameWindow) : std::nullopt;
     if (!outer) {
         area_.gameWindow = platform::kNoWindow;
         area_.located = false;
+        Unconfirm();
         // Where the desktop cannot be read at all, or the game may be in a
         // window out of its reach, say why instead.
         std::string reason = desktop_.Unavailable();
@@ -66,6 +96,8 @@ bool GameLocator::LocateGameArea() {
 
     if (!SameSize(*outer, area_.lastWindowRect)) area_.located = false;
     area_.lastWindowRect = *outer;  // a move alone keeps the anchor
+    // Another rule found it: the title changed to another kind of page.
+    if (area_.titleRule != lastRule) area_.located = false;
     if (area_.gameWindow != area_.lastWindow) {
         area_.located = false;
         hadArea_ = false;
@@ -102,6 +134,8 @@ bool GameLocator::LocateGameArea() {
         return true;
     }
 
+    // Whatever is found now is read afresh before a word is clicked.
+    Unconfirm();
     // One capture of the top-right quarter serves the 100 % search and, where
     // that fails, the scaled one.
     platform::Rect quarter{};
@@ -176,7 +210,7 @@ void GameLocator::ResetZoomIfDue() {
         return;
     }
     // Not now (a modifier held, the focus gone): the chance stays for a later call.
-    if (GuardedZoomReset(desktop_, area_.gameWindow) != GuardVerdict::Clear) return;
+    if (GuardedZoomReset(desktop_, area_.gameWindow, area_.titleRule) != GuardVerdict::Clear) return;
     area_.zoomResetPending = false;  // one chance per window and per loss
     zoomResetTick_ = now;
 }

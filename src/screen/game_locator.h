@@ -39,6 +39,17 @@ inline constexpr std::uint32_t kZoomSettleMs = 1000;
 // The title queries that find the game window, tried in this order.
 const std::array<TitleQuery, 4>& GameWindowQueries();
 
+// Whether `window`'s title still passes title query `rule` (an index into
+// GameWindowQueries). A browser's title changes as soon as another tab or
+// page comes to the front, well before that page paints.
+bool GameTitleHolds(platform::Desktop& desktop, platform::WindowId window, int rule);
+
+// How far apart two identical reads of the board must be, after the game
+// area was lost, before words are clicked again: longer than a browser
+// takes to paint a page it has just brought to the front, so the second
+// read sees the page that takes the clicks.
+inline constexpr std::uint32_t kFreshReadGapMs = 100;
+
 class GameLocator {
 public:
     explicit GameLocator(platform::Desktop& desktop) : desktop_(desktop) {}
@@ -51,14 +62,19 @@ public:
 
     // The anchor is no longer trusted: the next call searches it afresh (an
     // injected click was refused, so the game may have moved).
-    void ForgetAnchor() { area_.located = false; }
+    void ForgetAnchor() {
+        area_.located = false;
+        Unconfirm();
+    }
 
     // A three-row board at the located anchor shows no letters this program
     // reads: perhaps a zoom the marker check could not see (a zoom within a
     // second of the chord). Counts as losing the area once per anchor place.
     void BoardUnreadable();
-    // The board was read: a later unreadable board at the same place is news again.
-    void BoardRead() { unreadableAt_.reset(); }
+    // The board was read as `letters`: a later unreadable board at the same
+    // place is news again, and two identical reads at least kFreshReadGapMs
+    // apart since the area was last found confirm it for clicking.
+    void BoardRead(const TileLetters& letters);
 
     // At 110 % the marker may cover exactly 8 x 6 screen pixels, and the
     // page passes for 100 % until none of its tiles reads. Whether its grid
@@ -80,7 +96,9 @@ public:
     platform::Desktop& desktop() { return desktop_; }
 
 private:
-    platform::WindowId FindGameWindow();
+    platform::WindowId FindGameWindow(int& rule);
+    // The area must be read afresh before words are clicked.
+    void Unconfirm();
     void ResetZoomIfDue();
     void BeginZoomWait();
     // True when it counted as a loss (not while the page settles after the chord).
@@ -101,6 +119,12 @@ private:
     std::uint32_t losses_ = 0;
     std::optional<platform::Point> unreadableAt_;  // the anchor place an unreadable board was reported at
     std::optional<platform::Point> largerTriedAt_; // the anchor place FoundSlightlyLargerPage last looked at
+    struct FirstRead {
+        std::uint32_t tick;
+        TileLetters letters;
+        platform::Point anchor;
+    };
+    std::optional<FirstRead> firstRead_;           // the first read since the area was last found
 };
 
 }  // namespace quillrush

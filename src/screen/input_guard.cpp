@@ -119,6 +119,9 @@ std::string_view GuardText(GuardVerdict verdict) {
     case GuardVerdict::OffScreen: return kGameBoardOffScreen;
     case GuardVerdict::Covered: return kGameBoardCovered;
     case GuardVerdict::GameGone: return kGameAreaMoved;
+    case GuardVerdict::PageChanged: return kGamePageChanged;
+    case GuardVerdict::Unconfirmed: return kBoardNotConfirmed;
+    case GuardVerdict::PlayerActive: return kPausedForPlayer;
     case GuardVerdict::Clear:
     case GuardVerdict::NotForeground:
     case GuardVerdict::KeysHeld: break;
@@ -126,17 +129,28 @@ std::string_view GuardText(GuardVerdict verdict) {
     return {};
 }
 
-GuardVerdict CheckClickTarget(Desktop& desktop, const GameArea& area, Point point) {
+bool PlayerActive(Desktop& desktop) {
+    const std::optional<std::uint32_t> last = desktop.LastPlayerInput();
+    return last && desktop.TickCount() - *last < kPlayerQuietMs;
+}
+
+GuardVerdict CheckClickTarget(Desktop& desktop, const GameArea& area, Point point, ClickKind kind) {
     WindowPlace place;
     if (const GuardVerdict v = CheckWindow(desktop, area.gameWindow, place); v != GuardVerdict::Clear) return v;
+    // The title first: a new tab shows the old tab's pixels, anchor and all,
+    // until it paints, but its title changes at once.
+    if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
     if (const GuardVerdict v = CheckRect(desktop, area.gameWindow, place, {point.x, point.y, point.x + 1, point.y + 1});
         v != GuardVerdict::Clear)
         return v;
-    return CheckAnchor(desktop, area);
+    if (const GuardVerdict v = CheckAnchor(desktop, area); v != GuardVerdict::Clear) return v;
+    if (kind == ClickKind::Word && !area.confirmed) return GuardVerdict::Unconfirmed;
+    if (PlayerActive(desktop)) return GuardVerdict::PlayerActive;
+    return GuardVerdict::Clear;
 }
 
-GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, int delayMs) {
-    const GuardVerdict verdict = CheckClickTarget(desktop, area, point);
+GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, ClickKind kind, int delayMs) {
+    const GuardVerdict verdict = CheckClickTarget(desktop, area, point, kind);
     if (verdict != GuardVerdict::Clear) return verdict;
     if (!platform::ClickAt(desktop, area.gameWindow, point.x, point.y, false, true, delayMs))
         return GuardVerdict::WindowGone;
@@ -156,13 +170,16 @@ GuardVerdict CheckBoardVisible(Desktop& desktop, const GameArea& area) {
     return CheckRect(desktop, area.gameWindow, place, board);
 }
 
-GuardVerdict GuardedZoomReset(Desktop& desktop, WindowId window) {
+GuardVerdict GuardedZoomReset(Desktop& desktop, WindowId window, int titleRule) {
     WindowPlace place;
     if (const GuardVerdict v = CheckWindow(desktop, window, place); v != GuardVerdict::Clear) return v;
+    // Another tab in front would take the chord.
+    if (!GameTitleHolds(desktop, window, titleRule)) return GuardVerdict::PageChanged;
     // The keys go to whichever window has the keyboard: it must be the game's.
     if (desktop.ForegroundWindow() != window) return GuardVerdict::NotForeground;
     for (const int key : {platform::vk::Control, platform::vk::Shift, platform::vk::Menu})
         if (desktop.KeyDown(key)) return GuardVerdict::KeysHeld;
+    if (PlayerActive(desktop)) return GuardVerdict::PlayerActive;
     desktop.SendKey(platform::vk::Control, true);
     desktop.SendKey(platform::vk::Digit0, true);
     desktop.SendKey(platform::vk::Digit0, false);

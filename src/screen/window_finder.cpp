@@ -7,7 +7,9 @@ namespace {
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool Passes(std::string_view title, const TitleQuery& query) {
+}  // namespace
+
+bool TitlePasses(std::string_view title, const TitleQuery& query) {
     for (const std::string& fragment : query.mustContain) {
         if (!ContainsText(title, fragment, query.caseSensitive)) return false;
     }
@@ -16,8 +18,6 @@ bool Passes(std::string_view title, const TitleQuery& query) {
     }
     return true;
 }
-
-}  // namespace
 
 bool ContainsText(std::string_view text, std::string_view fragment, bool caseSensitive) {
     if (caseSensitive) return text.find(fragment) != std::string_view::npos;
@@ -34,7 +34,7 @@ platform::WindowId FindWindowByTitle(platform::Desktop& desktop, const TitleQuer
         if (query.foregroundOnly && window != foreground) continue;
         const std::string title = desktop.WindowTitle(window);
         if (title.empty()) continue;
-        if (Passes(title, query)) return window;
+        if (TitlePasses(title, query)) return window;
     }
     return platform::kNoWindow;
 }

@@ -20,6 +20,9 @@ struct TitleQuery {
 // and passes the query; kNoWindow when none does.
 platform::WindowId FindWindowByTitle(platform::Desktop& desktop, const TitleQuery& query);
 
+// Whether `title` passes the query's fragments (its window conditions aside).
+bool TitlePasses(std::string_view title, const TitleQuery& query);
+
 // Whether `fragment` occurs in `text`, with or without case (ASCII letters).
 bool ContainsText(std::string_view text, std::string_view fragment, bool caseSensitive);
 

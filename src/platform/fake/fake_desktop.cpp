@@ -213,7 +213,18 @@ void FakeDesktop::SetScreenSize(std::int32_t width, std::int32_t height) {
     screenHeight_ = std::max(height, 0);
 }
 
+void FakeDesktop::WatchPlayer(bool on) {
+    watchingPlayer_ = on;
+    lastPlayerInput_.reset();
+}
+
+void FakeDesktop::MoveCursorByUser(Point screen) {
+    cursor_ = screen;
+    if (watchingPlayer_) lastPlayerInput_ = now_;
+}
+
 void FakeDesktop::HoldPhysicalButton(MouseButton button, bool held) {
+    if (watchingPlayer_ && held) lastPlayerInput_ = now_;
     if (held) {
         physicalButtons_.insert(button);
     } else {
@@ -222,6 +233,7 @@ void FakeDesktop::HoldPhysicalButton(MouseButton button, bool held) {
 }
 
 void FakeDesktop::HoldKey(int virtualKey, bool held) {
+    if (watchingPlayer_ && held) lastPlayerInput_ = now_;
     if (held) {
         physicalKeys_.insert(virtualKey);
     } else {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -83,7 +84,8 @@ public:
     virtual void SetUnavailable(std::string reason) = 0;
     virtual void SetOutOfReachNote(std::string note) = 0;
 
-    // The user's hands: not recorded as input events.
+    // The user's hands: not recorded as input events. While the desktop
+    // watches the player, each of them is the player's input at that moment.
     virtual void MoveCursorByUser(Point screen) = 0;
     virtual void HoldPhysicalButton(MouseButton button, bool held) = 0;
     virtual void HoldKey(int virtualKey, bool held) = 0;
@@ -123,6 +125,8 @@ public:
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
     std::string OutOfReachNote() override { return outOfReach_; }
+    void WatchPlayer(bool on) override;
+    std::optional<std::uint32_t> LastPlayerInput() override { return lastPlayerInput_; }
     std::uint32_t TickCount() override { return now_; }
     void Sleep(int milliseconds) override;
 
@@ -143,7 +147,7 @@ public:
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void SetUnavailable(std::string reason) override { unavailable_ = std::move(reason); }
     void SetOutOfReachNote(std::string note) override { outOfReach_ = std::move(note); }
-    void MoveCursorByUser(Point screen) override { cursor_ = screen; }
+    void MoveCursorByUser(Point screen) override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
     void SetButtonsSwapped(bool swapped) override { swapped_ = swapped; }
@@ -179,6 +183,8 @@ private:
     std::set<int> physicalKeys_;
     std::set<int> injectedKeys_;
     std::uint32_t now_ = 0;
+    bool watchingPlayer_ = false;
+    std::optional<std::uint32_t> lastPlayerInput_;
     std::vector<InputEvent> events_;
     int captures_ = 0;
 };

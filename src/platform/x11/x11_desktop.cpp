@@ -18,6 +18,7 @@
 #include <X11/extensions/XTest.h>
 
 #include "platform/x11/drawable_capture.h"
+#include "platform/x11/player_watch.h"
 #include "platform/x11/window_geometry.h"
 #include "platform/x11/window_tree.h"
 #include "platform/x11/x11_support.h"
@@ -68,6 +69,11 @@ struct X11Desktop::Impl {
     bool rootUnreadable = false;
     bool fromWindow = false;  // captures read the window's own pixels, not the root's
     std::unique_ptr<DrawableCapture> capture;
+    // The player's hands, while auto-play runs.
+    std::unique_ptr<PlayerWatch> playerWatch;  // made on the first watch
+    bool watchingPlayer = false;
+    std::optional<Point> pointerLeftAt;         // where the pointer was last seen or put
+    std::optional<std::uint32_t> lastPlayerInput;
 
     explicit Impl(Options o) : options(std::move(o)) {
         SessionFacts facts = SessionFactsFromEnvironment();
@@ -377,6 +383,7 @@ void X11Desktop::SendKey(int virtualKey, bool down) {
     if (code == 0) return;
     // The trap waits until the server has taken the event: a refusal is
     // caught here, and whatever comes next sees the key's new state.
+    if (down && impl_->playerWatch) impl_->playerWatch->NoteOwnKeyPress();
     ErrorTrap trap(d);
     XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
 }
@@ -395,6 +402,7 @@ void X11Desktop::SendMouseButton(MouseButton button, bool down) {
             break;
         }
     }
+    if (down && impl_->playerWatch) impl_->playerWatch->NoteOwnButtonPress();
     ErrorTrap trap(d);
     XTestFakeButtonEvent(d, physical, down ? True : False, CurrentTime);
 }
@@ -414,6 +422,30 @@ void X11Desktop::SetCursorPos(Point screen) {
     if (!d) return;
     ErrorTrap trap(d);
     XTestFakeMotionEvent(d, impl_->screen, screen.x, screen.y, CurrentTime);
+    if (impl_->watchingPlayer) impl_->pointerLeftAt = screen;
+}
+
+void X11Desktop::WatchPlayer(bool on) {
+    if (!impl_->Usable()) return;
+    if (on && !impl_->playerWatch)
+        impl_->playerWatch = std::make_unique<PlayerWatch>(impl_->options.displayName);
+    if (impl_->playerWatch) impl_->playerWatch->Watch(on);
+    impl_->watchingPlayer = on;
+    impl_->lastPlayerInput.reset();
+    impl_->pointerLeftAt.reset();
+    if (on) impl_->pointerLeftAt = CursorPos();
+}
+
+std::optional<std::uint32_t> X11Desktop::LastPlayerInput() {
+    if (!impl_->watchingPlayer || !impl_->Usable()) return std::nullopt;
+    bool seen = impl_->playerWatch && impl_->playerWatch->Poll();
+    // A pointer that is not where this program left it was moved by someone
+    // else, whichever device did it.
+    const Point now = CursorPos();
+    if (impl_->pointerLeftAt && !(now == *impl_->pointerLeftAt)) seen = true;
+    impl_->pointerLeftAt = now;
+    if (seen) impl_->lastPlayerInput = TickCount();
+    return impl_->lastPlayerInput;
 }
 
 bool X11Desktop::ButtonsSwapped() {

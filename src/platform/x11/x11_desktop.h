@@ -55,6 +55,8 @@ public:
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
     std::string OutOfReachNote() override;
+    void WatchPlayer(bool on) override;
+    std::optional<std::uint32_t> LastPlayerInput() override;
     std::uint32_t TickCount() override;
     void Sleep(int milliseconds) override;
 

@@ -129,6 +129,11 @@ protected:
         words.pop_back();
         return words;
     }
+    // Runs the virtual clock in small steps until `done` holds (bounded).
+    template <typename Done>
+    void RunUntil(PlayEngine& engine, Done done, std::uint32_t limitMs = 20'000) {
+        for (std::uint32_t spent = 0; spent < limitMs && !done(); spent += 50) timers_.Run(50, engine);
+    }
     std::uint32_t LastTick(int id) const {
         std::uint32_t last = 0;
         for (const auto& t : timers_.ticks)
@@ -194,12 +199,14 @@ TEST_F(Engine, AtSpeedThreeAWordIsClickedOneTilePerTick) {
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
     EXPECT_EQ(images_, std::vector<bool>{true});
-    timers_.Run(500, engine);  // the first tick: nothing in column 1
+    // The first tick reads the board, the next one reads it again to confirm
+    // it and finds nothing in column 1.
+    timers_.Run(500 + kFreshReadGapMs, engine);
     EXPECT_TRUE(fake_.Events().empty());
     EXPECT_EQ(columns_.Selected(2), 0);
     timers_.Run(3 * 670, engine);  // the tick that plays quiv
     const std::uint32_t tick = LastTick(kAutoPlayTimer);
-    ASSERT_EQ(tick, 500u + 3 * 670);
+    ASSERT_EQ(tick, 500u + kFreshReadGapMs + 3 * 670);
     timers_.Run(4000, engine);
     // Every click keeps the cursor 35 ms before putting it back, and the
     // next timer starts after that.
@@ -215,8 +222,8 @@ TEST_F(Engine, AtSpeedThreeAWordIsClickedOneTilePerTick) {
     std::vector<std::uint32_t> autoTicks;
     for (const auto& t : timers_.ticks)
         if (t.id == kAutoPlayTimer) autoTicks.push_back(t.time);
-    ASSERT_GE(autoTicks.size(), 3u);
-    EXPECT_EQ(autoTicks[2], tick + 2000 + 4 * 35 + 35 + 900);
+    ASSERT_GE(autoTicks.size(), 4u);  // the first read, the confirming one, quiv's, the next
+    EXPECT_EQ(autoTicks[3], tick + 2000 + 4 * 35 + 35 + 900);
 }
 
 TEST_F(Engine, AtSpeedOneAWordIsClickedAtOnceAndSubmittedLater) {
@@ -224,9 +231,9 @@ TEST_F(Engine, AtSpeedOneAWordIsClickedAtOnceAndSubmittedLater) {
     UseWords({"quiv"});
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
-    timers_.Run(500 + 500, engine);  // the empty column 1, then quiv
+    timers_.Run(500 + kFreshReadGapMs + 500, engine);  // the board confirmed, the empty column 1, then quiv
     const std::uint32_t tick = LastTick(kAutoPlayTimer);
-    ASSERT_EQ(tick, 1000u);
+    ASSERT_EQ(tick, 1000u + kFreshReadGapMs);
     timers_.Run(1000, engine);
     const std::vector<Click> clicks = Clicks();
     ASSERT_GE(clicks.size(), 5u);
@@ -237,8 +244,8 @@ TEST_F(Engine, AtSpeedOneAWordIsClickedAtOnceAndSubmittedLater) {
     std::vector<std::uint32_t> autoTicks;
     for (const auto& t : timers_.ticks)
         if (t.id == kAutoPlayTimer) autoTicks.push_back(t.time);
-    ASSERT_GE(autoTicks.size(), 3u);
-    EXPECT_EQ(autoTicks[2], tick + 300 + 500);
+    ASSERT_GE(autoTicks.size(), 4u);
+    EXPECT_EQ(autoTicks[3], tick + 300 + 500);
 }
 
 TEST_F(Engine, AutoPlayPlaysTheColumnsInOrderAndComesBackToColumnOne) {
@@ -369,7 +376,7 @@ TEST_F(Engine, StopDuringAWordEndsTheClicksAtOnce) {
     UseWords({"ckn"});
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
-    timers_.Run(500 + 200 + 35 + 450, engine);  // the tick, then two of ckn's tiles
+    timers_.Run(500 + kFreshReadGapMs + 200 + 35 + 450, engine);  // the ticks, then two of ckn's tiles
     ASSERT_EQ(Clicks().size(), 2u);
     engine.ToggleAutoPlay();
     EXPECT_FALSE(engine.State().autoPlay);
@@ -440,7 +447,7 @@ TEST_F(Engine, ShutdownDuringAutoPlayStopsEveryTimerAndReleasesTheButton) {
     settings_.PlaySpeed = 3;
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
-    timers_.Run(500 + 200 + 35, engine);  // the tick and the first tile
+    timers_.Run(500 + kFreshReadGapMs + 200 + 35, engine);  // the ticks and the first tile
     ASSERT_EQ(Clicks().size(), 1u);
     const std::size_t before = fake_.Events().size();
     engine.Shutdown();
@@ -485,14 +492,7 @@ constexpr platform::Rect kOverTheBoard{200, 200, 900, 700};
 
 ScreenImage BlankPage() { return testing_art::Solid(1008, 784, MakeColour(250, 250, 250)); }
 
-class Interrupted : public Engine, public ::testing::WithParamInterface<InterruptCase> {
-protected:
-    // Runs the virtual clock in small steps until `done` holds (bounded).
-    template <typename Done>
-    void RunUntil(PlayEngine& engine, Done done, std::uint32_t limitMs = 20'000) {
-        for (std::uint32_t spent = 0; spent < limitMs && !done(); spent += 50) timers_.Run(50, engine);
-    }
-};
+class Interrupted : public Engine, public ::testing::WithParamInterface<InterruptCase> {};
 
 TEST_P(Interrupted, NothingGoesOutUntilTheGameIsBackAndTheNextWordIsClean) {
     const InterruptCase& c = GetParam();
@@ -582,6 +582,17 @@ INSTANTIATE_TEST_SUITE_P(
                       [](FakeDesktop& f, platform::WindowId g, platform::WindowId) {
                           f.SetTitle(g, "Runeblitz - in letter lark - Chromium");
                           f.SetPicture(g, testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame));
+                      },
+                      kGameWindowNotFound, false},
+        // A new tab (Ctrl+T, or a page another program opens in the game's
+        // window): the title changes at once, the old tab's pixels, anchor
+        // included, stay on the screen until the new tab paints.
+        InterruptCase{"NewTabBeforeItPaints",
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId&) {
+                          f.SetTitle(g, "New Tab - Chromium");
+                      },
+                      [](FakeDesktop& f, platform::WindowId g, platform::WindowId) {
+                          f.SetTitle(g, "Runeblitz - in letter lark - Chromium");
                       },
                       kGameWindowNotFound, false},
         InterruptCase{"PageZoomed",
@@ -675,19 +686,19 @@ TEST_F(Engine, ATickThatPressesPlayAgainPlaysNoWordAndTheNewBoardStartsAtColumnO
     EXPECT_EQ(clicks[before + 3].target, "submit");
 }
 
-TEST_F(Engine, ABonusWordWithLettersBeyondThePlannedPlacesIsNotClicked) {
-    // Ten letters in the row; the plan maps a word onto the six places from
-    // the first letter, so G to J have no place of their own.
+TEST_F(Engine, ATenLetterBonusWordIsPlayedWhole) {
+    // Ten letters in the row: the word uses every place, the last ones included.
     fake_.SetPicture(game_, testing_art::FixtureWindowPicture(*testing_art::Fixture("row1"), kFrame));
     settings_.PlaySpeed = 1;
     UseWords({"jihgfedcba"});
     PlayEngine& engine = Make();
     engine.ToggleAutoPlay();
-    timers_.Run(5000, engine);
+    timers_.Run(3000, engine);
     EXPECT_EQ(board_.Letters(), (TileLetters{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}));
-    EXPECT_EQ(columns_.Size(1) + columns_.Size(2) + columns_.Size(3) + columns_.Size(4), 1u);
-    EXPECT_TRUE(Clicks().empty());
-    EXPECT_EQ(status_.last(), kBonusRound);
+    const std::vector<std::string> words = Words();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0], "JIHGFEDCBA");
+    for (const Click& c : Clicks()) EXPECT_NE(c.target, "elsewhere") << c.time;
 }
 
 TEST_F(Engine, PressingAGameButtonUnderAnotherWindowIsRefused) {
@@ -697,6 +708,113 @@ TEST_F(Engine, PressingAGameButtonUnderAnotherWindowIsRefused) {
     EXPECT_FALSE(engine.PressPlayAgain());
     EXPECT_TRUE(fake_.Events().empty());
     EXPECT_EQ(status_.last(), kGameBoardCovered);
+}
+
+// The player's hands mid-word, at speed 3 after ckn's first tile: the word
+// goes no further, nothing is clicked while the hands move and for a moment
+// after, the status says why, and then the chain is cleared and play goes on.
+struct HandsCase {
+    const char* name;
+    std::function<void(FakeDesktop&)> hands;
+};
+
+void PrintTo(const HandsCase& c, std::ostream* os) { *os << c.name; }
+
+class PlayerHands : public Engine, public ::testing::WithParamInterface<HandsCase> {};
+
+TEST_P(PlayerHands, PauseAutoPlayUntilTheyAreStill) {
+    settings_.PlaySpeed = 3;
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return Clicks().size() >= 1; });
+    ASSERT_EQ(Clicks().size(), 1u);
+    ASSERT_EQ(Clicks()[0].target, "3");
+    const std::uint32_t at = fake_.TickCount();
+    GetParam().hands(fake_);
+    timers_.Run(kPlayerQuietMs - 1, engine);
+    EXPECT_EQ(Clicks().size(), 1u);
+    EXPECT_EQ(status_.last(), kPausedForPlayer);
+    RunUntil(engine, [&] { return Clicks().size() >= 5; });
+    const std::vector<Click> clicks = Clicks();
+    ASSERT_GE(clicks.size(), 5u);
+    EXPECT_GE(clicks[1].time, at + kPlayerQuietMs);
+    EXPECT_EQ((std::vector<std::string>{clicks[1].target, clicks[2].target, clicks[3].target, clicks[4].target}),
+              (std::vector<std::string>{"submit", "8", "9", "submit"}));  // the chain, then gt
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerHands,
+    ::testing::Values(HandsCase{"PointerMoved", [](FakeDesktop& f) { f.MoveCursorByUser({700, 900}); }},
+                      HandsCase{"KeysTyped",
+                                [](FakeDesktop& f) {
+                                    f.HoldKey('H', true);
+                                    f.HoldKey('H', false);
+                                }},
+                      HandsCase{"PointerMovedOnAndOn",
+                                [](FakeDesktop& f) {
+                                    for (int i = 0; i < 5; ++i) {
+                                        f.AdvanceClock(200);
+                                        f.MoveCursorByUser({700 + i, 900});
+                                    }
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Engine, WithAutoPlayOffThePlayersHandsAreNotWatched) {
+    PlayEngine& engine = Make();
+    engine.ScanAndSolve();
+    fake_.MoveCursorByUser({700, 900});
+    // A word played by hand: the player's hand is on the mouse, of course.
+    fake_.AdvanceClock(kFreshReadGapMs);
+    columns_.Select(1, 0);
+    engine.OnWordSelected(1);
+    engine.PlaySelectedWord(1);
+    timers_.Run(500, engine);
+    EXPECT_EQ(Words(), std::vector<std::string>{"CKN"});
+}
+
+// A stop (the button, the tray's item or the stop key) in the middle of a
+// word: no further press, not even the word's submit click.
+class StopMidWord : public Engine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StopMidWord, SendsNothingMore) {
+    settings_.PlaySpeed = GetParam();
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return Clicks().size() >= 2; });  // speed 3: two tiles; speed 1: all three
+    ASSERT_GE(Clicks().size(), 2u);
+    ASSERT_NE(Clicks().back().target, "submit");
+    const std::size_t before = fake_.Events().size();
+    const std::size_t clicks = Clicks().size();
+    engine.ToggleAutoPlay();
+    timers_.Run(60'000, engine);
+    EXPECT_EQ(fake_.Events().size(), before);
+    // Started again, the chain left in the game is cleared before the next word.
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return Clicks().size() > clicks; });
+    ASSERT_GT(Clicks().size(), clicks);
+    EXPECT_EQ(Clicks()[clicks].target, "submit");
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, StopMidWord, ::testing::Values(1, 3));
+
+// A new tab comes to the front of the game's window between two tiles and
+// goes again: the pixels never changed, but no click goes out until the
+// board has been read twice alike since.
+TEST_F(Engine, AfterTheTitleComesBackTheBoardIsReadAfreshBeforeAnyClick) {
+    settings_.PlaySpeed = 3;
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    for (int i = 0; i < 400 && Clicks().empty(); ++i) timers_.Run(10, engine);
+    ASSERT_EQ(Clicks().size(), 1u);
+    fake_.SetTitle(game_, "New Tab - Chromium");
+    timers_.Run(3000, engine);
+    EXPECT_EQ(Clicks().size(), 1u);
+    fake_.SetTitle(game_, "Runeblitz - in letter lark - Chromium");
+    const std::uint32_t back = fake_.TickCount();
+    for (int i = 0; i < 1000 && Clicks().size() < 2; ++i) timers_.Run(10, engine);
+    ASSERT_EQ(Clicks().size(), 2u);
+    EXPECT_EQ(Clicks()[1].target, "submit");  // the chain first
+    EXPECT_GE(Clicks()[1].time, back + kFreshReadGapMs);
 }
 
 }  // namespace

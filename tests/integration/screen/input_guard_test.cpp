@@ -39,6 +39,21 @@ struct Desk {
     WindowId game = platform::kNoWindow;
     GameLocator locator{fake};
     Point tile0;  // tile 0's centre, window coordinates
+
+    // The regular board, located, and read twice alike far enough apart.
+    void LocateAndConfirm() {
+        game = fake.AddWindow(testing_art::GameWindow(
+            testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame), kFrame));
+        ASSERT_TRUE(locator.LocateGameArea());
+        locator.BoardRead(kRead);
+        fake.AdvanceClock(kFreshReadGapMs);
+        ASSERT_TRUE(locator.LocateGameArea());
+        locator.BoardRead(kRead);
+        ASSERT_TRUE(locator.area().confirmed);
+        const Rect& t = locator.area().tileRects[0];
+        tile0 = {(t.left + t.right) / 2, (t.top + t.bottom) / 2};
+    }
+    static constexpr TileLetters kRead{"Q", "U", "I", "C", "K", "V", "Y", "N", "G", "T"};
 };
 
 struct GuardCase {
@@ -54,15 +69,11 @@ class Guard : public ::testing::TestWithParam<GuardCase> {};
 // The game window lies at (40, 30); tile 0's centre at window (342, 277), screen (382, 307).
 TEST_P(Guard, JudgesAClickOnTileZero) {
     Desk s;
-    s.game = s.fake.AddWindow(testing_art::GameWindow(
-        testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame), kFrame));
-    ASSERT_TRUE(s.locator.LocateGameArea());
-    const Rect& t = s.locator.area().tileRects[0];
-    s.tile0 = {(t.left + t.right) / 2, (t.top + t.bottom) / 2};
+    s.LocateAndConfirm();
     GetParam().change(s);
-    EXPECT_EQ(CheckClickTarget(s.fake, s.locator.area(), s.tile0), GetParam().expected);
+    EXPECT_EQ(CheckClickTarget(s.fake, s.locator.area(), s.tile0, ClickKind::Word), GetParam().expected);
     // The checked click sends exactly when the check passes.
-    const GuardVerdict sent = GuardedClick(s.fake, s.locator.area(), s.tile0, 35);
+    const GuardVerdict sent = GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35);
     EXPECT_EQ(sent, GetParam().expected);
     EXPECT_EQ(s.fake.Events().empty(), GetParam().expected != GuardVerdict::Clear);
 }
@@ -112,17 +123,108 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"AnchorGone",
                   [](Desk& s) { s.fake.SetPicture(s.game, testing_art::Solid(1008, 784, MakeColour(9, 9, 9))); },
                   GuardVerdict::GameGone},
-        GuardCase{"NotLocated", [](Desk& s) { s.locator.ForgetAnchor(); }, GuardVerdict::GameGone}),
+        GuardCase{"NotLocated", [](Desk& s) { s.locator.ForgetAnchor(); }, GuardVerdict::GameGone},
+        // A new tab: the old tab's pixels, anchor and all, are still on the
+        // screen, but the title has changed.
+        GuardCase{"NewTabInFront", [](Desk& s) { s.fake.SetTitle(s.game, "New Tab - Chromium"); },
+                  GuardVerdict::PageChanged},
+        GuardCase{"OtherPageOfTheSameSite", [](Desk& s) { s.fake.SetTitle(s.game, "Lumo Games - Chromium"); },
+                  GuardVerdict::PageChanged},
+        GuardCase{"TitleChangedButStillTheGame",
+                  [](Desk& s) { s.fake.SetTitle(s.game, "(2) Runeblitz - in letter lark - Chromium"); },
+                  GuardVerdict::Clear},
+        GuardCase{"FoundAgainButNotReadAgain",
+                  [](Desk& s) {
+                      s.locator.ForgetAnchor();
+                      s.locator.LocateGameArea();
+                  },
+                  GuardVerdict::Unconfirmed},
+        GuardCase{"PlayerMovedThePointer",
+                  [](Desk& s) {
+                      s.fake.WatchPlayer(true);
+                      s.fake.MoveCursorByUser({700, 700});
+                      s.fake.AdvanceClock(kPlayerQuietMs - 1);
+                  },
+                  GuardVerdict::PlayerActive},
+        GuardCase{"PlayerTyped",
+                  [](Desk& s) {
+                      s.fake.WatchPlayer(true);
+                      s.fake.HoldKey('A', true);
+                      s.fake.HoldKey('A', false);
+                  },
+                  GuardVerdict::PlayerActive},
+        GuardCase{"PlayerStillForAMoment",
+                  [](Desk& s) {
+                      s.fake.WatchPlayer(true);
+                      s.fake.MoveCursorByUser({700, 700});
+                      s.fake.AdvanceClock(kPlayerQuietMs);
+                  },
+                  GuardVerdict::Clear}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GuardTexts, EveryRefusalOfAClickHasAShortText) {
     for (const GuardVerdict v : {GuardVerdict::WindowGone, GuardVerdict::Minimized, GuardVerdict::Hidden,
-                                 GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::GameGone}) {
+                                 GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::GameGone,
+                                 GuardVerdict::PageChanged, GuardVerdict::Unconfirmed, GuardVerdict::PlayerActive}) {
         EXPECT_FALSE(GuardText(v).empty());
         EXPECT_LE(GuardText(v).size(), 28u) << GuardText(v);
     }
     EXPECT_TRUE(GuardText(GuardVerdict::Clear).empty());
 }
+
+TEST(GuardButton, AGameButtonNeedsNoConfirmedBoardButTheRightPage) {
+    Desk s;
+    s.LocateAndConfirm();
+    s.locator.ForgetAnchor();
+    ASSERT_TRUE(s.locator.LocateGameArea());
+    EXPECT_EQ(CheckClickTarget(s.fake, s.locator.area(), s.tile0, ClickKind::Button), GuardVerdict::Clear);
+    s.fake.SetTitle(s.game, "New Tab - Chromium");
+    EXPECT_EQ(CheckClickTarget(s.fake, s.locator.area(), s.tile0, ClickKind::Button), GuardVerdict::PageChanged);
+}
+
+struct ReadCase {
+    const char* name;
+    // Reads after the area was found: the gap before each and whether its
+    // letters differ from the board's; a loss of the area where lost is set.
+    struct Read {
+        std::uint32_t gapMs;
+        bool otherLetters = false;
+        bool lostBefore = false;
+    };
+    std::vector<Read> reads;
+    bool confirmed;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class Confirmation : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(Confirmation, NeedsTwoAlikeReadsFarEnoughApartSinceTheLastLoss) {
+    Desk s;
+    s.game = s.fake.AddWindow(testing_art::GameWindow(
+        testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame), kFrame));
+    ASSERT_TRUE(s.locator.LocateGameArea());
+    TileLetters other = Desk::kRead;
+    other[0] = "Z";
+    for (const ReadCase::Read& read : GetParam().reads) {
+        s.fake.AdvanceClock(read.gapMs);
+        if (read.lostBefore) s.locator.ForgetAnchor();
+        ASSERT_TRUE(s.locator.LocateGameArea());
+        s.locator.BoardRead(read.otherLetters ? other : Desk::kRead);
+    }
+    EXPECT_EQ(s.locator.area().confirmed, GetParam().confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Confirmation,
+    ::testing::Values(ReadCase{"OneRead", {{0}}, false}, ReadCase{"TwoAlike", {{0}, {kFreshReadGapMs}}, true},
+                      ReadCase{"TwoAlikeTooClose", {{0}, {kFreshReadGapMs - 1}}, false},
+                      ReadCase{"ThreeAlikeCloseButFarFromTheFirst", {{0}, {60}, {60}}, true},
+                      ReadCase{"TheBoardChangedBetween", {{0}, {kFreshReadGapMs, true}}, false},
+                      ReadCase{"ChangedThenAlike", {{0}, {50, true}, {kFreshReadGapMs, true}}, true},
+                      ReadCase{"LostBetween", {{0}, {kFreshReadGapMs, false, true}}, false},
+                      ReadCase{"LostThenTwoAlike", {{0}, {10, false, true}, {kFreshReadGapMs}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GuardBoard, ABoardUnderAWindowIsNotReadEvenWhereNoClickGoes) {
     Desk s;
@@ -143,6 +245,7 @@ struct ChordCase {
     int heldKey;  // 0: none
     bool minimized;
     GuardVerdict expected;
+    const char* title = "Runeblitz - in letter lark - Chromium";
 };
 
 void PrintTo(const ChordCase& c, std::ostream* os) { *os << c.name; }
@@ -151,11 +254,13 @@ class Chord : public ::testing::TestWithParam<ChordCase> {};
 
 TEST_P(Chord, GoesOnlyToTheGameWindowInFrontWithNoModifierHeld) {
     FakeDesktop fake;
-    const WindowId game = fake.AddWindow(Other({40, 30, 1048, 814}));
+    FakeWindow window = Other({40, 30, 1048, 814});
+    window.title = GetParam().title;
+    const WindowId game = fake.AddWindow(window);
     if (GetParam().foreground) fake.SetForeground(game);
     if (GetParam().heldKey) fake.HoldKey(GetParam().heldKey, true);
     fake.SetMinimized(game, GetParam().minimized);
-    EXPECT_EQ(GuardedZoomReset(fake, game), GetParam().expected);
+    EXPECT_EQ(GuardedZoomReset(fake, game, 0), GetParam().expected);
     EXPECT_EQ(fake.Events().size(), GetParam().expected == GuardVerdict::Clear ? 4u : 0u);
 }
 
@@ -168,7 +273,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Chord,
                                                      GuardVerdict::KeysHeld},
                                            ChordCase{"CtrlHeld", true, platform::vk::Control, false,
                                                      GuardVerdict::KeysHeld},
-                                           ChordCase{"Minimised", true, 0, true, GuardVerdict::Minimized}),
+                                           ChordCase{"Minimised", true, 0, true, GuardVerdict::Minimized},
+                                           ChordCase{"AnotherTabInFront", true, 0, false, GuardVerdict::PageChanged,
+                                                     "New Tab - Chromium"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

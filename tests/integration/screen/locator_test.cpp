@@ -463,7 +463,7 @@ TEST_F(Locator, AnUnreadableBoardWhileTheChordSettlesCountsOnceItSettled) {
     // Read again, then unreadable at the same place: that is news again.
     fake_.AdvanceClock(2000);
     ASSERT_TRUE(locator_.LocateGameArea());
-    locator_.BoardRead();
+    locator_.BoardRead({});
     locator_.BoardUnreadable();
     EXPECT_TRUE(locator_.area().zoomResetPending);
 }

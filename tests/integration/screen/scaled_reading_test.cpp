@@ -87,6 +87,7 @@ TEST_P(Scaled, ClicksLandOnTheMiddleOfEachTile) {
     ASSERT_TRUE(desk_.locator.LocateGameArea());
     ASSERT_TRUE(desk_.scanner.ScanBoard());
     const GameArea& area = desk_.locator.area();
+    // Buttons need no confirmed board; the points are those of the tiles.
     for (std::size_t i = 0; i < area.tileCentres.size(); ++i) {
         if (LayoutOf(area) == BoardLayout::Easy && (i == 2 || i == 6 || i == 9)) continue;
         // The click point, taken back to 100 %: within a pixel of the tile's middle.
@@ -94,7 +95,7 @@ TEST_P(Scaled, ClicksLandOnTheMiddleOfEachTile) {
         const platform::Rect& t = area.tileOffsets[i];
         EXPECT_NEAR((c.x + 0.5 - area.scale.x) / area.scale.factor, (t.left + t.right) / 2.0, 1.0) << i;
         EXPECT_NEAR((c.y + 0.5 - area.scale.y) / area.scale.factor, (t.top + t.bottom) / 2.0, 1.0) << i;
-        EXPECT_EQ(CheckClickTarget(desk_.fake, area, c), GuardVerdict::Clear) << i;
+        EXPECT_EQ(CheckClickTarget(desk_.fake, area, c, ClickKind::Button), GuardVerdict::Clear) << i;
     }
     if (LayoutOf(area) == BoardLayout::Row) return;  // the bonus row's submit point moves with the row
     EXPECT_NEAR((area.submitPoint.x + 0.5 - area.scale.x) / area.scale.factor, -376 + 0.5, 1.0);
@@ -107,8 +108,8 @@ TEST_P(Scaled, RefusesClicksOnceThePageShowsAnotherZoom) {
     const GameArea area = desk_.locator.area();
     // The same board at 100 %: the marker the guard checks is no longer there.
     desk_.fake.SetPicture(desk_.game, testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame));
-    EXPECT_EQ(CheckClickTarget(desk_.fake, area, area.tileCentres[0]), GuardVerdict::GameGone);
-    EXPECT_EQ(GuardedClick(desk_.fake, area, area.tileCentres[0], 35), GuardVerdict::GameGone);
+    EXPECT_EQ(CheckClickTarget(desk_.fake, area, area.tileCentres[0], ClickKind::Button), GuardVerdict::GameGone);
+    EXPECT_EQ(GuardedClick(desk_.fake, area, area.tileCentres[0], ClickKind::Button, 35), GuardVerdict::GameGone);
     EXPECT_TRUE(desk_.fake.Events().empty());
     // Located again, the 100 % path takes over.
     ASSERT_TRUE(desk_.locator.LocateGameArea());
