@@ -243,8 +243,13 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
     StopTimer(kTileClickTimer);
     StopTimer(kSubmitTimer);
     state_.clickIndex = 0;
-    // The player's hands say nothing about where the game is.
-    if (why != GuardVerdict::PlayerActive) locator_.ForgetAnchor();
+    // The player's hands say nothing about where the game is; the next tick
+    // that finds them still clears the pause from the status line.
+    if (why == GuardVerdict::PlayerActive) {
+        pausedForPlayer_ = true;
+    } else {
+        locator_.ForgetAnchor();
+    }
     ShowStatus(GuardText(why));
 }
 

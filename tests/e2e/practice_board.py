@@ -275,6 +275,15 @@ class Browser:
                                         start_new_session=True, env=env)
         log.close()
 
+    def open_tab(self, url):
+        """Opens `url` in a new tab of this browser's window, the way another
+        program opens a link: a second Chromium on the same profile hands the
+        address over to the running one and exits. No input event is sent."""
+        result = subprocess.run([chromium_binary(), *CHROMIUM_FLAGS, f'--user-data-dir={self.profile}', url],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        if result.returncode != 0:
+            raise BoardError(f'opening a tab failed ({result.returncode}): {result.stderr[-300:]!r}')
+
     def stop(self):
         if self.process is not None:
             pid = self.process.pid

@@ -22,6 +22,7 @@ from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice_board as pb  # noqa: E402
+import press_log  # noqa: E402
 import scan_solve_test as sst  # noqa: E402
 
 SKIP = 77
@@ -41,6 +42,9 @@ def xdotool(*args):
 
 def click_log_url(log):
     return CLICK_LOG_PAGE.as_uri() + '?log=' + log.url
+
+
+GAME_TITLE = 'in letter lark'
 
 
 def settings(speed, play_again=False):
@@ -169,7 +173,7 @@ INTERRUPTS = {'minimise': Minimise, 'tab-switch': SwitchTab, 'raise-other': Rais
 class Scene:
     """The click-log window under the board, the game window over it, Quillrush beside them."""
 
-    def __init__(self, args, workdir, stack, speed, tabs=False):
+    def __init__(self, args, workdir, stack, speed, tabs=False, query=None, words=sst.DICTIONARY):
         self.log = stack.enter_context(pb.LogServer())
         self.witness_log = stack.enter_context(pb.LogServer())
         witness_url = click_log_url(self.witness_log)
@@ -177,7 +181,7 @@ class Scene:
                                                       title='Click log'))
         expect(self.witness_log.wait_for('ready', timeout=30) is not None, 'the click log page did not load')
         self.witness.window()
-        query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600, 'log': self.log.url}
+        query = dict(query or {'letters': LETTERS, 'layout': 'regular'}, seconds=600, log=self.log.url)
         self.game = stack.enter_context(pb.Browser(pb.board_url(query), size=BOARD_RECT[2:],
                                                    position=BOARD_RECT[:2], app=not tabs,
                                                    more_tabs=[witness_url] if tabs else []))
@@ -186,8 +190,8 @@ class Scene:
             self.witness_log.wait_for('ready', timeout=30)  # the second tab loads too
             xdotool('windowactivate', '--sync', self.game.window())
             xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game's tab in front
-        self.anchor = pb.wait_until_drawn(self.game, args.checker, workdir, 'regular')
-        self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed)))
+        self.anchor = pb.wait_until_drawn(self.game, args.checker, workdir, query['layout'], query.get('row', 1))
+        self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed), words=words))
 
     def shot(self, name):
         if os.environ.get('QUILLRUSH_E2E_SHOTS'):
@@ -333,7 +337,107 @@ def run_rounds(args, workdir):
             print('words:', *words, sep='\n  ')
 
 
-CASES = dict({name: run_interrupt for name in INTERRUPTS}, zoom=run_zoom, rounds=run_rounds)
+def button_presses(recorder, since, window):
+    """Button presses the X server delivered to `window` from mark `since` on."""
+    return [p for p in recorder.presses(since) if p['device'] == 'button' and p['window'] == window]
+
+
+def run_new_tabs(args, workdir):
+    """Another program opens pages in the game's browser window while
+    auto-play runs, mid-word where it can: the window's title changes at
+    once, the old tab's pixels stay until the new tab paints. The X server
+    delivers no press to the window while it shows another page, the pages
+    opened get no click, and every word the board logs is whole."""
+    from contextlib import ExitStack
+    with ExitStack() as stack:
+        recorder = stack.enter_context(press_log.PressRecorder(args.recorder))
+        scene = Scene(args, workdir, stack, speed=args.speed, tabs=True)
+        game = scene.game.window()
+        scene.start_autoplay()
+        expect(scene.log.wait_for('word', timeout=30) is not None, 'no word before the first new tab')
+        tab_url = click_log_url(scene.witness_log)
+        since = recorder.mark()
+        played = []
+        for opening in range(args.openings):
+            expect(scene.log.wait_for('tile', timeout=30) is not None, f'opening {opening}: no tile clicked')
+            before_open = recorder.mark()
+            scene.game.open_tab(tab_url)
+            shown = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
+                                      and GAME_TITLE not in r['title'], since=before_open, timeout=20)
+            expect(shown is not None, f'opening {opening}: the new tab never showed')
+            scene.app.wait_for(lambda line: line.startswith('status ') and any(
+                t in line for t in ('Game tab or page changed', 'Game Window not found', 'Paused')),
+                'the new tab noticed', timeout=15)
+            # The player closes it again (the keys pause auto-play for a moment).
+            before_close = recorder.mark()
+            xdotool('windowactivate', '--sync', game)
+            xdotool('key', '--clearmodifiers', 'ctrl+w')
+            xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game is the first tab
+            back = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
+                                     and GAME_TITLE in r['title'], since=before_close, timeout=20)
+            expect(back is not None, f'opening {opening}: the game tab did not come back')
+            found = words_after(scene.log, 30)
+            check_clean_words(found, f'new tab {opening}')
+            played += [e['word'] for e in found]
+        elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
+        clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
+                  if e.get('event') == 'click']
+        total = len(button_presses(recorder, since, game))
+        print(f'{args.openings} new tabs at speed {args.speed}: {total} presses on the game window, '
+              f'{len(elsewhere)} while it showed another page; words after: {played}')
+        expect(elsewhere == [], f'presses while the window showed another page: {elsewhere}')
+        expect(clicks == [], f'the opened pages got clicks: {clicks}')
+
+
+def run_player_moves(args, workdir):
+    """Another XTest client moves the pointer for three seconds while
+    auto-play runs at speed 1: auto-play says it pauses, the X server
+    delivers next to no press meanwhile (one already on its way may land),
+    and words come again once the pointer is still."""
+    from contextlib import ExitStack
+    with ExitStack() as stack:
+        recorder = stack.enter_context(press_log.PressRecorder(args.recorder))
+        scene = Scene(args, workdir, stack, speed=1)
+        game = scene.game.window()
+        scene.start_autoplay()
+        expect(scene.log.wait_for('word', timeout=30) is not None, 'no word before the player moved')
+        xdotool('mousemove', 1500, 900)
+        since = recorder.mark()
+        end = time.monotonic() + 3
+        step = 0
+        while time.monotonic() < end:
+            step += 1
+            xdotool('mousemove', 1500 + step % 40, 900 + step % 30)
+            time.sleep(0.1)  # the player's hand, not a wait for the program
+        during = button_presses(recorder, since, game)
+        until = recorder.mark()
+        scene.app.wait_for(lambda line: line == 'status Paused: you moved or typed', 'the pause on the status line',
+                           timeout=5)
+        expect(len(during) <= 1, f'{len(during)} presses while the player moved the pointer: {during}')
+        found = words_after(scene.log, 20)
+        check_clean_words(found, 'the player moved the pointer')
+        print(f'presses while moving: {len(during)}; after: {len(button_presses(recorder, until, game))}')
+
+
+def run_long_bonus_rows(args, workdir):
+    """Bonus rows of 7 and of 10 letters: the word that uses them all is
+    played whole, each place once."""
+    from contextlib import ExitStack
+    for letters, word in (('LETTERS"""', 'letters'), ('ABCDEFGHIJ', 'jihgfedcba')):
+        with ExitStack() as stack:
+            query = {'letters': letters, 'layout': 'row', 'row': 2}
+            scene = Scene(args, workdir, stack, speed=1, query=query, words=[word])
+            scene.start_autoplay()
+            event = scene.log.wait_for('word', timeout=30)
+            expect(event is not None, f'{word}: no word played')
+            expect(event['word'].lower() == word and sorted(event['tiles']) == sorted(set(event['tiles'])),
+                   f'{word}: the board took {event}')
+            expect(len(event['tiles']) == len(word), f'{word}: {event}')
+        workdir = tempfile.mkdtemp(dir=workdir)
+
+
+CASES = dict({name: run_interrupt for name in INTERRUPTS}, zoom=run_zoom, rounds=run_rounds,
+             **{'new-tabs': run_new_tabs, 'player-moves': run_player_moves, 'long-bonus-rows': run_long_bonus_rows})
 
 
 def main():
@@ -341,6 +445,9 @@ def main():
     parser.add_argument('--program', required=True)
     parser.add_argument('--checker', required=True)
     parser.add_argument('--case', choices=sorted(CASES), required=True)
+    parser.add_argument('--recorder', help='e2e_press_recorder, for the cases that count presses')
+    parser.add_argument('--speed', type=int, default=1)
+    parser.add_argument('--openings', type=int, default=4)
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
         print('skipped: no DISPLAY (run through tests/e2e/run-e2e.sh)')

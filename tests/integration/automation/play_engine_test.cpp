@@ -740,6 +740,7 @@ TEST_P(PlayerHands, PauseAutoPlayUntilTheyAreStill) {
     EXPECT_GE(clicks[1].time, at + kPlayerQuietMs);
     EXPECT_EQ((std::vector<std::string>{clicks[1].target, clicks[2].target, clicks[3].target, clicks[4].target}),
               (std::vector<std::string>{"submit", "8", "9", "submit"}));  // the chain, then gt
+    EXPECT_NE(status_.last(), kPausedForPlayer);  // playing again, and the line says so no more
 }
 
 INSTANTIATE_TEST_SUITE_P(
