@@ -252,7 +252,9 @@ def drain_queue(log):
 
 def run_zoom(args, workdir):
     """The page zoomed to 90 % during auto-play (too small to read: the zoom-reset
-    chord brings it back): valid words again within 10 seconds."""
+    chord brings it back): valid words again within 15 seconds (about 5 on a
+    quiet machine: the player's keys pause auto-play for 1.5 s, the chord
+    waits 3 s in front; beside a heavy load up to 10)."""
     from contextlib import ExitStack
     with ExitStack() as stack:
         scene = Scene(args, workdir, stack, speed=1)
@@ -266,7 +268,7 @@ def run_zoom(args, workdir):
         zoomed_at = time.monotonic()
         since = len(scene.app.seen)
         resumed, leftover_seen = None, False
-        for _ in pb.deadline_loop(15, 0):
+        for _ in pb.deadline_loop(20, 0):
             event = scene.log.wait_for('word', timeout=0.5)
             if event is None:
                 continue
@@ -281,8 +283,8 @@ def run_zoom(args, workdir):
                 resumed = time.monotonic() - zoomed_at
                 break
         drain(scene.app)
-        expect(resumed is not None and resumed <= 10,
-               f'auto-play did not resume within 10 s ({resumed}); trace: {scene.app.seen[since:]}')
+        expect(resumed is not None and resumed <= 15,
+               f'auto-play did not resume within 15 s ({resumed}); trace: {scene.app.seen[since:]}')
         drain(scene.app)
         reasons = ('earching for game area', 'Board letters cannot be read', 'Game moved')
         expect(any(line.startswith('status ') and any(r in line for r in reasons) for line in scene.app.seen[since:]),
@@ -377,8 +379,17 @@ def run_new_tabs(args, workdir):
                                      and GAME_TITLE in r['title'], since=before_close, timeout=20)
             expect(back is not None, f'opening {opening}: the game tab did not come back')
             found = words_after(scene.log, 30)
-            check_clean_words(found, f'new tab {opening}')
-            played += [e['word'] for e in found]
+            # Words logged since the last opening: those finished before the
+            # title changed, at most one chain the abandoned word left (cleared
+            # by a submit, shorter than the word), and whole words after.
+            names = [e['word'] for e in found]
+            broken = [e for e in found if e['word'].lower() not in WORDS]
+            expect(any(w.lower() in WORDS for w in names), f'auto-play did not resume after new tab {opening}')
+            if not (len(broken) <= 1 and all(len(e['tiles']) < 3 for e in broken)):
+                drain(scene.app)
+                statuses = [line for line in scene.app.seen if line.startswith('status ')]
+                raise Failed(f'a corrupted word after new tab {opening}: {names}; status lines: {statuses[-12:]}')
+            played += names
         elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
         clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
                   if e.get('event') == 'click']

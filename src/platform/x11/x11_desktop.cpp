@@ -72,7 +72,8 @@ struct X11Desktop::Impl {
     // The player's hands, while auto-play runs.
     std::unique_ptr<PlayerWatch> playerWatch;  // made on the first watch
     bool watchingPlayer = false;
-    std::optional<Point> pointerLeftAt;         // where the pointer was last seen or put
+    std::optional<Point> pointerSeenAt;         // where the pointer was at the last look
+    std::vector<Point> pointerPutAt;            // where this program put it since
     std::optional<std::uint32_t> lastPlayerInput;
 
     explicit Impl(Options o) : options(std::move(o)) {
@@ -422,7 +423,7 @@ void X11Desktop::SetCursorPos(Point screen) {
     if (!d) return;
     ErrorTrap trap(d);
     XTestFakeMotionEvent(d, impl_->screen, screen.x, screen.y, CurrentTime);
-    if (impl_->watchingPlayer) impl_->pointerLeftAt = screen;
+    if (impl_->watchingPlayer) impl_->pointerPutAt.push_back(screen);
 }
 
 void X11Desktop::WatchPlayer(bool on) {
@@ -432,18 +433,26 @@ void X11Desktop::WatchPlayer(bool on) {
     if (impl_->playerWatch) impl_->playerWatch->Watch(on);
     impl_->watchingPlayer = on;
     impl_->lastPlayerInput.reset();
-    impl_->pointerLeftAt.reset();
-    if (on) impl_->pointerLeftAt = CursorPos();
+    impl_->pointerPutAt.clear();
+    impl_->pointerSeenAt.reset();
+    if (on) impl_->pointerSeenAt = CursorPos();
 }
 
 std::optional<std::uint32_t> X11Desktop::LastPlayerInput() {
     if (!impl_->watchingPlayer || !impl_->Usable()) return std::nullopt;
     bool seen = impl_->playerWatch && impl_->playerWatch->Poll();
-    // A pointer that is not where this program left it was moved by someone
-    // else, whichever device did it.
+    // A pointer that is neither where it was last seen nor where this
+    // program has put it since was moved by someone else, whichever device
+    // did it. (The server may apply a fake motion after answering the next
+    // query, so every place put since counts, not only the last.)
     const Point now = CursorPos();
-    if (impl_->pointerLeftAt && !(now == *impl_->pointerLeftAt)) seen = true;
-    impl_->pointerLeftAt = now;
+    const auto& put = impl_->pointerPutAt;
+    const bool ours = (impl_->pointerSeenAt && now == *impl_->pointerSeenAt) ||
+                      std::find(put.begin(), put.end(), now) != put.end();
+    if (impl_->pointerSeenAt && !ours) seen = true;
+    impl_->pointerSeenAt = now;
+    // The last place put stays expected: its motion may still be on its way.
+    if (put.size() > 1) impl_->pointerPutAt.erase(impl_->pointerPutAt.begin(), impl_->pointerPutAt.end() - 1);
     if (seen) impl_->lastPlayerInput = TickCount();
     return impl_->lastPlayerInput;
 }
