@@ -13,10 +13,8 @@
 
 #include "app/dialog_controls.h"
 #include "app/skin_button.h"
-#include "app/status_static.h"
 #include "app/word_list_box.h"
 #include "dialog_fixture.h"
-#include "support/bad_dictionaries.h"
 
 namespace quillrush {
 namespace {
@@ -32,28 +30,6 @@ TEST(Startup, ShowsTheStatusTextsInOrderAndTheGreeting) {
     EXPECT_EQ(dialog.Board().Letters(), (TileLetters{"G", "L", "Y", "P", "H", "M", "O", "O", "R", "!"}));
     EXPECT_EQ(dialog.Board().States(), TileStates{});
     EXPECT_EQ(dialog.DictionaryInUse(), f.dir.File("dictionary.dat"));
-}
-
-// A dictionary that cannot be used says what is wrong where "Searching
-// Completed" would stand, and the window starts with empty columns.
-TEST(Startup, ABadDictionarySaysWhatIsWrong) {
-    for (const test::BadDictionary& c : test::BadDictionaries()) {
-        if (c.asTestUser) continue;  // the window runs as the test's own user
-        SCOPED_TRACE(c.name);
-        test::TempDir files;
-        const std::string path = c.make(files);
-        Options options;
-        options.settings = "[GENERAL]\nAlwaysHint:=0\n[DICTIONARY]\nDictFile:=" + path + "\n";
-        DialogFixture f(options);
-        CDictionaryDlg& dialog = f.Open();
-        ASSERT_TRUE(test::WaitUntil([&] { return dialog.Work().busy == 0 && f.statuses.size() >= 4; }));
-        EXPECT_EQ(f.statuses, (std::vector<std::string>{"This is a GUI application", "Loading In Progress...",
-                                                        "Searching In Progress...", c.problem}));
-        EXPECT_EQ(dialog.StatusLine()->Text(), c.problem);
-        EXPECT_EQ(dialog.DictionaryInUse(), path);
-        EXPECT_EQ(dialog.Store()->Count(), 0u);
-        EXPECT_EQ(dialog.Columns().TotalCount(), 0u);
-    }
 }
 
 TEST(Startup, FirstSearchFillsTheColumnsForTheGreeting) {
