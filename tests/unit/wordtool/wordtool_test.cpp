@@ -23,8 +23,9 @@ struct ToolRun {
 };
 
 // Runs the tool with `args` (already shell-quoted); stderr goes to a file.
-// The shell runs with -p: without it, a shell whose effective user differs
-// from its real one (a stretch run as the test user) takes back the real one.
+// In a stretch run as the test user the child becomes that user wholly:
+// a shell whose effective user differs from its real one takes back the
+// real one, and a sanitizer cannot look at such a process.
 ToolRun RunTool(const test::TempDir& dir, const std::string& args) {
     const std::string errFile = dir.File("stderr.txt");
     const std::string command = std::string("'") + QUILLRUSH_WORDS_TOOL + "' " + args + " 2>'" + errFile + "'";
@@ -34,7 +35,12 @@ ToolRun RunTool(const test::TempDir& dir, const std::string& args) {
     const pid_t child = ::fork();
     if (child == 0) {
         ::dup2(out[1], STDOUT_FILENO);
-        ::execl("/bin/sh", "sh", "-p", "-c", command.c_str(), static_cast<char*>(nullptr));
+        const gid_t group = ::getegid();
+        const uid_t user = ::geteuid();
+        if ((group != ::getgid() && ::setregid(group, group) != 0) ||
+            (user != ::getuid() && ::setreuid(user, user) != 0))
+            ::_exit(126);
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(out[1]);
