@@ -18,6 +18,7 @@ DictionaryLoadHooks CDictionaryDlg::LoadHooks() {
     DictionaryLoadHooks hooks;
     hooks.runOnUi = [this](const std::function<void()>& task) { dispatcher_->RunBlocking(task); };
     hooks.publishStore = [this](SharedWordStore store) { store_ = std::move(store); };
+    hooks.currentStore = [this] { return store_; };
     hooks.setCommandsEnabled = [this](bool enabled) {
         dictionaryList_->setEnabled(enabled);
         SetLoadCommandsEnabled(enabled);

@@ -16,6 +16,7 @@
 #include "editor/edit_dictionary.h"
 #include "options/program_options.h"
 #include "settings/config.h"
+#include "ui/save_failure.h"
 
 namespace quillrush {
 
@@ -152,7 +153,10 @@ void CDictionaryDlg::RunDictionaryEditor() {
         saved = editor.DictionarySaved();
     }
     const bool changed = settings_.DictFile != dictionaryBefore;
-    if (changed) CConfig(SettingsFilePath()).WriteString("DICTIONARY", "DictFile:", settings_.DictFile);
+    std::string error;
+    if (changed && !CConfig(SettingsFilePath()).WriteString("DICTIONARY", "DictFile:", settings_.DictFile, &error))
+        ShowSaveFailure(this, QStringLiteral("Dictionary path NOT saved"), error,
+                        QStringLiteral("Quillrush uses the new dictionary until it closes."));
     if (changed || saved) StartDictionaryLoad(settings_.DictFile);
 }
 

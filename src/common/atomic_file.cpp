@@ -67,7 +67,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
             return false;
         }
         // Renaming over a file needs only the folder's permission; the
-        // user's own protection of the file must hold as well.
+        // user's own protection of the file must hold as well. A file whose
+        // owner may not write it is read-only for everyone, as editors take
+        // it: the kernel's check alone would let root replace it.
+        if ((old.st_mode & S_IWUSR) == 0) {
+            error = "cannot write " + target + ": " + std::strerror(EACCES);
+            return false;
+        }
         if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
             error = "cannot write " + target + ": " + std::strerror(errno);
             return false;
@@ -80,7 +86,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     std::string temp = DirectoryOf(target) + "/.quillrush-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
-        error = "cannot create a file in " + DirectoryOf(target) + ": " + std::strerror(errno);
+        error = "cannot write " + target + " (cannot create a file in " + DirectoryOf(target) +
+                "): " + std::strerror(errno);
         return false;
     }
     if (exists) {

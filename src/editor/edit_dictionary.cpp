@@ -35,8 +35,9 @@ constexpr DluRect kDialogSize{0, 0, 207, 160};
 std::string Utf8(const QString& text) { return text.toStdString(); }
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// "cannot create a file in /x: Permission denied" gives "Permission denied":
-// the status area has room for the reason, not for the path.
+// "cannot write /x/words.dat: Permission denied" gives "Permission denied":
+// the status area has room for the reason, not for the path (which the
+// line "Dictionary File in use" above it shows).
 std::string Reason(const std::string& error) {
     const auto colon = error.rfind(": ");
     return colon == std::string::npos ? error : error.substr(colon + 2);

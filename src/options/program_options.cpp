@@ -11,6 +11,7 @@
 #include "ui/app_fonts.h"
 #include "ui/dialog_units.h"
 #include "ui/image_button.h"
+#include "ui/save_failure.h"
 #include "ui/warm_look.h"
 #include "settings/app_settings.h"
 #include "settings/config.h"
@@ -154,8 +155,12 @@ void CProgramOptions::accept() {
     settings_.NewGameStuck = Check(kNewGameStuck)->isChecked();
     settings_.PlayTime = playTime_->currentIndex();
     settings_.PlaySpeed = slider_->value();
-    // A failed write is not reported: the values hold for this run.
-    SaveSettings(settings_, CConfig(env_.settingsPath));
+    // A failed write loses nothing of this run: the values hold until the
+    // program ends, and the player learns that they will not be kept.
+    std::string error;
+    if (!SaveSettings(settings_, CConfig(env_.settingsPath), &error))
+        ShowSaveFailure(this, QStringLiteral("Settings NOT saved"), error,
+                        QStringLiteral("The new values hold until Quillrush closes."));
     QDialog::accept();
 }
 

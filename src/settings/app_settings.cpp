@@ -37,20 +37,28 @@ void LoadSettings(AppSettings& settings, const CConfig& config) {
     settings.DictFile = config.ReadString(kDictionary, "DictFile:", settings.DictFile);
 }
 
-bool SaveSettings(const AppSettings& settings, const CConfig& config) {
+bool SaveSettings(const AppSettings& settings, const CConfig& config, std::string* error) {
     // Every write is attempted even after a failure, as the profile functions
     // would; a file from scratch then gets its sections in this order.
     bool ok = true;
-    ok &= config.WriteInt(kSpeed, "PlaySpeed:", settings.PlaySpeed);
-    ok &= config.WriteInt(kGeneral, "AlwaysHint:", settings.AlwaysHint ? 1 : 0);
-    ok &= config.WriteInt(kGeneral, "MinimizeToTray:", settings.MinimizeToTray ? 1 : 0);
-    ok &= config.WriteInt(kGeneral, "AlwaysOnTop:", settings.AlwaysOnTop ? 1 : 0);
-    ok &= config.WriteInt(kAutoPlay, "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
-    ok &= config.WriteInt(kAutoPlay, "PlayTime:", settings.PlayTime);
-    ok &= config.WriteInt(kAutoPlay, "NewGameStuck:", settings.NewGameStuck ? 1 : 0);
-    ok &= config.WriteInt(kSound, "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
-    ok &= config.WriteString(kSound, "SoundFile:", settings.SoundFile);
-    ok &= config.WriteString(kDictionary, "DictFile:", settings.DictFile);
+    const auto keep = [&](bool written, const std::string& why) {
+        if (!written && ok && error != nullptr) *error = why;
+        ok = ok && written;
+    };
+    std::string why;
+    const auto writeInt = [&](std::string_view section, std::string_view key, int value) {
+        keep(config.WriteInt(section, key, value, &why), why);
+    };
+    writeInt(kSpeed, "PlaySpeed:", settings.PlaySpeed);
+    writeInt(kGeneral, "AlwaysHint:", settings.AlwaysHint ? 1 : 0);
+    writeInt(kGeneral, "MinimizeToTray:", settings.MinimizeToTray ? 1 : 0);
+    writeInt(kGeneral, "AlwaysOnTop:", settings.AlwaysOnTop ? 1 : 0);
+    writeInt(kAutoPlay, "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
+    writeInt(kAutoPlay, "PlayTime:", settings.PlayTime);
+    writeInt(kAutoPlay, "NewGameStuck:", settings.NewGameStuck ? 1 : 0);
+    writeInt(kSound, "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
+    keep(config.WriteString(kSound, "SoundFile:", settings.SoundFile, &why), why);
+    keep(config.WriteString(kDictionary, "DictFile:", settings.DictFile, &why), why);
     return ok;
 }
 

@@ -34,7 +34,8 @@ void SetDefaultPaths(AppSettings& settings, const std::string& programDirectory)
 void LoadSettings(AppSettings& settings, const CConfig& config);
 
 // Writes all ten settings in the order LoadSettings reads them, flags as "1"
-// or "0". Returns false if any write failed (the others are still made).
-bool SaveSettings(const AppSettings& settings, const CConfig& config);
+// or "0". Returns false if any write failed (the others are still made);
+// `error`, when given, then says why the first one failed.
+bool SaveSettings(const AppSettings& settings, const CConfig& config, std::string* error = nullptr);
 
 }  // namespace quillrush

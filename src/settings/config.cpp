@@ -38,12 +38,13 @@ std::string CConfig::ReadString(std::string_view section, std::string_view key,
     return file_.ReadString(section, key, defaultValue);
 }
 
-bool CConfig::WriteInt(std::string_view section, std::string_view key, int value) const {
-    return file_.WriteInt(section, key, value);
+bool CConfig::WriteInt(std::string_view section, std::string_view key, int value, std::string* error) const {
+    return file_.WriteInt(section, key, value, error);
 }
 
-bool CConfig::WriteString(std::string_view section, std::string_view key, std::string_view value) const {
-    return file_.WriteString(section, key, value);
+bool CConfig::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string* error) const {
+    return file_.WriteString(section, key, value, error);
 }
 
 }  // namespace quillrush

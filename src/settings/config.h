@@ -36,9 +36,10 @@ public:
     int ReadInt(std::string_view section, std::string_view key, int defaultValue) const;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
-    // False when nothing was written; the settings code may ignore it.
-    bool WriteInt(std::string_view section, std::string_view key, int value) const;
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+    // False when nothing was written; `error`, when given, then says why.
+    bool WriteInt(std::string_view section, std::string_view key, int value, std::string* error = nullptr) const;
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string* error = nullptr) const;
 
 private:
     IniFile file_;

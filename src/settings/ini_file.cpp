@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
@@ -89,12 +90,23 @@ int ParseInt(std::string_view text) {
 
 enum class ReadResult { kOk, kMissing, kFailed };
 
-ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
+// `error`, when given, says why a read failed.
+ReadResult ReadWholeFile(const std::string& path, std::string& contents, std::string* error = nullptr) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+    // O_NONBLOCK: a FIFO in the file's place must not hang the program.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::kMissing;
+        if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
+        return ReadResult::kFailed;
+    }
     struct stat st{};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + " is not a regular file";
+        return ReadResult::kFailed;
+    }
+    if (st.st_size > 0) {
         contents.reserve(static_cast<std::size_t>(st.st_size));
     }
     char buffer[65536];
@@ -103,6 +115,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string& contents) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (error) *error = "cannot read " + path + ": " + std::strerror(errno);
             ::close(fd);
             return ReadResult::kFailed;
         }
@@ -264,20 +277,24 @@ int IniFile::ReadInt(std::string_view section, std::string_view key, int default
     return ParseInt(ValueOf(where.keyLine, where.keyEntry));
 }
 
-bool IniFile::WriteInt(std::string_view section, std::string_view key, int value) const {
-    return WriteString(section, key, std::to_string(value));
+bool IniFile::WriteInt(std::string_view section, std::string_view key, int value, std::string* error) const {
+    return WriteString(section, key, std::to_string(value), error);
 }
 
-bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const {
+bool IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string* error) const {
+    std::string ignored;
+    std::string& why = error != nullptr ? *error : ignored;
     section = Trim(section);
     key = Trim(key);
     if (!IsWritableSection(section) || !IsWritableKey(key) || ContainsLineBreakOrNul(value)) {
+        why = "cannot store " + std::string(key) + " in " + path_ + ": the value would not read back";
         return false;
     }
 
     std::string data;
     // An existing file that cannot be read must not be replaced by a fresh one.
-    if (ReadWholeFile(path_, data) == ReadResult::kFailed) return false;
+    if (ReadWholeFile(path_, data, &why) == ReadResult::kFailed) return false;
 
     const Location where = Locate(data, section, key);
     const std::string encoded = EncodeValue(value);
@@ -309,8 +326,7 @@ bool IniFile::WriteString(std::string_view section, std::string_view key, std::s
         out.append(view.substr(where.insertAt));
     }
 
-    std::string error;
-    return WriteFileAtomically(path_, out, error);
+    return WriteFileAtomically(path_, out, why);
 }
 
 }  // namespace quillrush

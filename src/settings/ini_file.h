@@ -43,8 +43,10 @@ public:
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
 
-    bool WriteInt(std::string_view section, std::string_view key, int value) const;
-    bool WriteString(std::string_view section, std::string_view key, std::string_view value) const;
+    // `error`, when given, says why nothing was written.
+    bool WriteInt(std::string_view section, std::string_view key, int value, std::string* error = nullptr) const;
+    bool WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string* error = nullptr) const;
 
 private:
     std::string path_;

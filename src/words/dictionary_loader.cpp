@@ -17,14 +17,23 @@ void OnUi(const DictionaryLoadHooks& hooks, const std::function<void()>& task) {
 }  // namespace
 
 void DictionaryLoader(const std::string& path, WorkState& work, const DictionaryLoadHooks& hooks) {
-    // A missing or unreadable file gives an empty store and no message.
     DictionaryReadResult read = ReadDictionaryFile(path, WordClass::LettersAndDigits, &work.abortRequested);
+    if (read.status != DictionaryReadStatus::Read) {
+        // The words the player had stay: a wrong path or file loses nothing.
+        SharedWordStore kept;
+        if (hooks.currentStore) OnUi(hooks, [&] { kept = hooks.currentStore(); });
+        std::string problem = DictionaryProblem(read);
+        if (kept && !kept->Empty()) problem += ", old list kept";
+        FinishDictionaryLoad(kept, work, hooks, problem);
+        return;
+    }
     auto store = std::make_shared<const WordStore>(std::move(read.store));
     if (hooks.publishStore) OnUi(hooks, [&] { hooks.publishStore(store); });
     FinishDictionaryLoad(store, work, hooks);
 }
 
-void FinishDictionaryLoad(const SharedWordStore& store, WorkState& work, const DictionaryLoadHooks& hooks) {
+void FinishDictionaryLoad(const SharedWordStore& store, WorkState& work, const DictionaryLoadHooks& hooks,
+                          const std::string& finalStatus) {
     ShowStatus("Searching In Progress...");
     if (hooks.setCommandsEnabled) OnUi(hooks, [&] { hooks.setCommandsEnabled(true); });
     work.busy = 1;
@@ -46,7 +55,7 @@ void FinishDictionaryLoad(const SharedWordStore& store, WorkState& work, const D
         work.busy = 0;
         work.abortRequested = 0;
     }
-    ShowStatus("Searching Completed");
+    ShowStatus(finalStatus.empty() ? "Searching Completed" : finalStatus);
 }
 
 bool RequestCloseStop(WorkState& work) {

@@ -25,19 +25,25 @@ struct DictionaryLoadHooks {
     std::function<void(const std::function<void()>& task)> runOnUi;
     // The rest are called through runOnUi.
     std::function<void(SharedWordStore)> publishStore;      // the store read from the file
+    std::function<SharedWordStore()> currentStore;          // the store in use, kept when a load is refused
     std::function<void(bool enabled)> setCommandsEnabled;    // load commands and buttons
     std::function<void()> focusMainDialog;
     std::function<TileLetters()> currentLetters;             // what the tiles show now
     std::function<void(WordColumns&)> publishColumns;        // the first search's words
 };
 
-// The loader thread's routine.
+// The loader thread's routine. A file that cannot be read, or is not a word
+// list, leaves the store in use as it is (the columns are filled from it
+// again) and the load ends by saying what is wrong instead of "Searching
+// Completed".
 void DictionaryLoader(const std::string& path, WorkState& work, const DictionaryLoadHooks& hooks);
 
 // What the loader does once the file is read: re-enable the commands, search
 // `store` for the current tiles unless a stop was requested, clear `busy` and
-// `abortRequested` together and show "Searching Completed".
-void FinishDictionaryLoad(const SharedWordStore& store, WorkState& work, const DictionaryLoadHooks& hooks);
+// `abortRequested` together and show `finalStatus` ("Searching Completed"
+// when empty).
+void FinishDictionaryLoad(const SharedWordStore& store, WorkState& work, const DictionaryLoadHooks& hooks,
+                          const std::string& finalStatus = {});
 
 // Close handling. True when the window may close now; otherwise the running
 // load is asked to stop and the caller polls CloseMayFinish.

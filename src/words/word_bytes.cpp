@@ -58,7 +58,40 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t left, char32_t& cp) {
     return len;
 }
 
+constexpr std::array<unsigned char, 256> MakeNonTextTable() {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0x01; c < 0x20; ++c) table[c] = 1;
+    for (int c : {'\t', '\n', '\v', '\f', '\r'}) table[c] = 0;
+    table[0x7F] = 1;
+    for (int c : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) table[c] = 1;
+    return table;
+}
+
+constexpr auto kNonText = MakeNonTextTable();
+
 }  // namespace
+
+double NonTextShare(const char* data, std::size_t size) {
+    if (size == 0) return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    std::size_t nonText = 0;
+    std::size_t i = 0;
+    while (i < size) {
+        const unsigned char c = p[i];
+        if (c >= 0xC2) {
+            // A well-formed sequence is text whatever its continuation bytes are.
+            char32_t cp = 0;
+            const std::size_t len = DecodeUtf8(p + i, size - i, cp);
+            if (len != 0) {
+                i += len;
+                continue;
+            }
+        }
+        nonText += kNonText[c];
+        ++i;
+    }
+    return static_cast<double>(nonText) / static_cast<double>(size);
+}
 
 void SplitWordsInPlace(char* data, std::size_t size, WordClass wordClass) {
     const auto& ascii = wordClass == WordClass::LettersAndDigits ? kAlnum : kAlpha;

@@ -1,6 +1,7 @@
 // quillrush-words: the word engine in a terminal.
 //
 //   quillrush-words --dict FILE [--bonus] [--repeat N] LETTERS
+//   quillrush-words --help | --version
 //
 // LETTERS are the ten tiles, tile 0 first; '.' is a tile without a letter and
 // '"' an empty place of the single-row bonus layout. Prints the four word
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 #include "words/dictionary_file.h"
@@ -33,12 +33,44 @@ int Fail(const std::string& message) {
 
 constexpr const char* kUsage = "usage: quillrush-words --dict FILE [--bonus] [--repeat N] LETTERS";
 
+constexpr const char* kHelp =
+    "usage: quillrush-words --dict FILE [--bonus] [--repeat N] LETTERS\n"
+    "       quillrush-words --help | --version\n"
+    "\n"
+    "Lists every word of the dictionary FILE that can be traced on the board\n"
+    "LETTERS, in four lines 1: to 4: (up to three letters, four, five, six or more).\n"
+    "\n"
+    "  LETTERS        ten characters, tile 0 first, in rows of 3, 4 and 3 tiles;\n"
+    "                 '.' is a tile without a letter, '\"' an empty place of the\n"
+    "                 bonus round's row\n"
+    "  --dict FILE    the dictionary: plain text, a word is a run of letters and digits\n"
+    "  --bonus        the bonus-round search: words that use every lettered tile once\n"
+    "  --repeat N     solve N times after one load; load and median solve time on stderr\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 2 for a dictionary that cannot be used or bad arguments.\n";
+
+enum class Action { Solve, Help, Version };
+
 struct Options {
     std::string dict;
     std::string letters;
     bool bonus = false;
     long repeat = 0;
 };
+
+// Help and version win over everything else on the line, as in most tools.
+Action RequestedAction(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return Action::Help;
+        if (arg == "--version") return Action::Version;
+        // The value of --dict or --repeat is not an option.
+        if (arg == "--dict" || arg == "--repeat") ++i;
+    }
+    return Action::Solve;
+}
 
 bool ParseArgs(int argc, char** argv, Options& options, std::string& error) {
     bool haveLetters = false;
@@ -95,20 +127,25 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 }  // namespace
 
 int main(int argc, char** argv) {
+    switch (RequestedAction(argc, argv)) {
+    case Action::Help:
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::Version:
+        std::printf("quillrush-words %s\n", QUILLRUSH_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::Solve:
+        break;
+    }
     Options options;
     std::string error;
     if (!ParseArgs(argc, argv, options, error)) return Fail(error + " (" + kUsage + ")");
     if (options.letters.size() != 10) return Fail("LETTERS must be exactly ten characters, tile 0 first");
 
-    struct stat st{};
-    if (::stat(options.dict.c_str(), &st) != 0) return Fail("cannot open dictionary " + options.dict);
-    if (S_ISDIR(st.st_mode)) return Fail(options.dict + " is a directory, not a dictionary file");
-
     const auto loadStart = Clock::now();
     DictionaryReadResult read = ReadDictionaryFile(options.dict, WordClass::LettersAndDigits);
     const auto loadTime = Clock::now() - loadStart;
-    if (read.status == DictionaryReadStatus::CannotOpen) return Fail("cannot read dictionary " + options.dict);
-    if (read.status == DictionaryReadStatus::NoMemory) return Fail("dictionary too large: " + options.dict);
+    if (read.status != DictionaryReadStatus::Read) return Fail(DictionaryProblemDetail(options.dict, read));
 
     const TileLetters tiles = ToTiles(options.letters);
     WordColumns columns;

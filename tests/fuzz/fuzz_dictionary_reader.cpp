@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the dictionary reader, in both word classes, and
 // checks what every load must give: words made only of word bytes, in
-// case-insensitive order, each one findable on a board of its own letters.
+// case-insensitive order, each one findable on a board of its own letters;
+// or, for mostly non-text bytes, a refusal without words.
 
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const WordClass wordClass : {WordClass::LettersAndDigits, WordClass::LettersOnly}) {
         const DictionaryReadResult read = ReadDictionaryFile(path, wordClass);
+        // A regular file reads, unless too much of its first megabyte is no text.
+        const double share =
+            NonTextShare(reinterpret_cast<const char*>(data), size < kTextSampleBytes ? size : kTextSampleBytes);
+        if (read.status == DictionaryReadStatus::NotText) {
+            Check(share > kMostNonTextShare, "only a file of non-text bytes is refused");
+            Check(read.store.Empty(), "a refused file gives no word");
+            continue;
+        }
         Check(read.status == DictionaryReadStatus::Read, "a regular file reads");
+        Check(share <= kMostNonTextShare, "a file of non-text bytes is refused");
         const WordStore& store = read.store;
         std::size_t bytes = 0;
         for (std::size_t i = 0; i < store.Count(); ++i) {

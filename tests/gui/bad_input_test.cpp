@@ -8,7 +8,9 @@
 
 #include "app/dialog_controls.h"
 #include "app/skin_button.h"
+#include "app/status_static.h"
 #include "dialog_fixture.h"
+#include "support/bad_dictionaries.h"
 
 namespace quillrush {
 namespace {
@@ -27,33 +29,23 @@ void TypeAndSolve(DialogFixture& f) {
     f.Key(Qt::Key_Return);
 }
 
-TEST(BadInput, UnreadableDictionariesGiveAnEmptyStoreAndAWorkingWindow) {
-    test::TempDir scratch;
-    std::filesystem::create_directory(scratch.File("words.d"));
-    ASSERT_EQ(::mkfifo(scratch.File("pipe").c_str(), 0600), 0);
-    const std::string regular = scratch.Write("plain.txt", "gly\n");
-    // A sparse file beyond what the store can address.
-    const std::string huge = scratch.Write("huge.dat", "");
-    std::filesystem::resize_file(huge, (std::uintmax_t{1} << 32) + 10);
-    struct Case {
-        const char* name;
-        std::string path;
-    };
-    const Case cases[] = {
-        {"a directory", scratch.File("words.d")},
-        {"a pipe", scratch.File("pipe")},
-        {"below a plain file", regular + "/words.dat"},
-        {"missing", scratch.File("none.dat")},
-        {"huge", huge},
-    };
-    for (const Case& c : cases) {
+// Each dictionary that cannot be used says what is wrong where "Searching
+// Completed" would stand; the window starts with an empty store and works.
+TEST(BadInput, UnusableDictionariesSayWhyAndLeaveAWorkingWindow) {
+    for (const test::BadDictionary& c : test::BadDictionaries()) {
+        if (c.asTestUser) continue;  // the window runs as the test's own user
         SCOPED_TRACE(c.name);
+        test::TempDir scratch;
+        const std::string path = c.make(scratch);
         Options options;
-        options.settings = "[DICTIONARY]\nDictFile:=" + c.path + "\n";
+        options.settings = "[GENERAL]\nAlwaysHint:=0\n[DICTIONARY]\nDictFile:=" + path + "\n";
         DialogFixture f(options);
-        CDictionaryDlg& dialog = f.OpenLoaded();
-        EXPECT_EQ(f.statuses, test::kStartupStatuses);
-        EXPECT_EQ(dialog.DictionaryInUse(), c.path);
+        CDictionaryDlg& dialog = f.Open();
+        ASSERT_TRUE(test::WaitUntil([&] { return dialog.Work().busy == 0 && f.statuses.size() >= 4; }));
+        EXPECT_EQ(f.statuses, (std::vector<std::string>{"This is a GUI application", "Loading In Progress...",
+                                                        "Searching In Progress...", c.problem}));
+        EXPECT_EQ(dialog.StatusLine()->Text(), c.problem);
+        EXPECT_EQ(dialog.DictionaryInUse(), path);
         EXPECT_EQ(dialog.Store()->Count(), 0u);
         EXPECT_EQ(dialog.Columns().TotalCount(), 0u);
         EXPECT_TRUE(dialog.isVisible());

@@ -503,18 +503,22 @@ TEST(EditorSave, AFailedSaveLeavesTheOldFileAndKeepsTheChanges) {
     }
 }
 
-// What the user protected stays as it was: the save fails and says why.
-// Root passes every permission check, so the save runs as an ordinary user.
+// What the user protected stays as it was: the save fails and says why. Root
+// passes every kernel check on a folder, so that case runs as an ordinary
+// user; a read-only file is read-only for root as well.
 TEST(EditorSave, AFileOrFolderTheUserMayNotWriteKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::filesystem::perms folder;
         std::filesystem::perms file;
+        bool asTestUser;
     };
     using std::filesystem::perms;
     const Case cases[] = {
-        {"a read-only file", perms::owner_all, perms::owner_read | perms::group_read | perms::others_read},
-        {"a read-only folder", perms::owner_read | perms::owner_exec, perms::owner_read | perms::owner_write},
+        {"a read-only file", perms::owner_all, perms::owner_read | perms::group_read | perms::others_read, true},
+        {"a read-only file, the test's own user", perms::owner_all,
+         perms::owner_read | perms::group_read | perms::others_read, false},
+        {"a read-only folder", perms::owner_read | perms::owner_exec, perms::owner_read | perms::owner_write, true},
     };
     // Digits and apostrophes would split on a save: the file must keep them.
     const std::string original = "don't\r\nabc123\r\ncat\r\n";
@@ -528,12 +532,18 @@ TEST(EditorSave, AFileOrFolderTheUserMayNotWriteKeepsTheOldFile) {
         test::GiveToTestUser(f.settings.DictFile);
         std::filesystem::permissions(f.settings.DictFile, c.file);
         std::filesystem::permissions(f.dir.File("sub"), c.folder);
-        {
-            test::AsUnprivilegedUser user;
+        const auto addAndSave = [&] {
             f.OpenLoaded();
             f.Type(kAddEdit, QStringLiteral("emu"));
             f.Click(kAdd);
             ExpectFailedSaveKeepsEverything(f, original);
+            EXPECT_EQ(f.editor->StatusText(), "File NOT saved: Permission denied");
+        };
+        if (c.asTestUser) {
+            test::AsUnprivilegedUser user;
+            addAndSave();
+        } else {
+            addAndSave();
         }
         std::filesystem::permissions(f.dir.File("sub"), perms::owner_all);
     }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "modal_runner.h"
 #include "options/program_options.h"
 #include "settings/config.h"
+#include "support/bad_dictionaries.h"
+#include "support/unprivileged.h"
+#include "ui/save_failure.h"
 
 namespace quillrush {
 namespace {
@@ -113,6 +117,50 @@ TEST(EditorCommand, ChangeAndDoneRecordsTheNewFileAndReloadsOnce) {
     EXPECT_EQ(w.f.dialog->Store()->Count(), 2u);
 }
 
+// A new dictionary path that cannot be written to a read-only settings file,
+// by root as by its owner: a message box names the file and the reason, and
+// the new dictionary is still loaded for this run.
+TEST(EditorCommand, APathTheSettingsFileRefusesIsReported) {
+    for (const bool asTestUser : {true, false}) {
+        SCOPED_TRACE(asTestUser ? "the test user" : "the test's own user");
+        MainWindow w;
+        const std::string settingsPath = w.f.dir.File("Glyphmoor.ini");
+        const std::string settingsBefore = w.f.dir.Read("Glyphmoor.ini");
+        const std::string other = w.f.dir.Write("other.dat", "gly\r\nmoyl\r\n");
+        test::GiveToTestUser(w.f.dir.Path());
+        test::GiveToTestUser(settingsPath);
+        test::GiveToTestUser(other);
+        std::filesystem::permissions(settingsPath, std::filesystem::perms::owner_read);
+        w.chosen = QString::fromStdString(other);
+        QString shown;
+        test::WhenShown<QMessageBox> answer(*w.f.dialog, [&](QMessageBox& box) {
+            EXPECT_EQ(box.objectName().toStdString(), kSaveFailureBoxName);
+            shown = box.text();
+            box.accept();
+        });
+        const auto runEditor = [&] {
+            ASSERT_TRUE(w.RunEditor([&](CEditDictionary& editor) {
+                w.Click(editor.Control(editor_ids::kChange));
+                ASSERT_TRUE(WaitUntil([&] { return !editor.Loading() && editor.StatusText() == "Loading Completed"; }));
+                w.Click(editor.Control(editor_ids::kDone));
+            }));
+        };
+        if (asTestUser) {
+            test::AsUnprivilegedUser user;
+            runEditor();
+        } else {
+            runEditor();
+        }
+        EXPECT_TRUE(answer.Driven());
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Dictionary path NOT saved"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString("Cannot write " + settingsPath + ": Permission denied")))
+            << shown.toStdString();
+        ASSERT_TRUE(w.f.WaitForSearchEnd());
+        EXPECT_EQ(w.f.dialog->DictionaryInUse(), other);
+        EXPECT_EQ(w.f.dir.Read("Glyphmoor.ini"), settingsBefore);
+    }
+}
+
 TEST(EditorCommand, AbortAfterChangeNeitherRecordsNorReloads) {
     MainWindow w;
     const std::string settingsBefore = w.f.dir.Read("Glyphmoor.ini");
@@ -151,6 +199,41 @@ TEST(OptionsCommand, ADictionaryChangeReloadsOnceAndTheSamePathDoesNot) {
         ASSERT_TRUE(w.f.WaitForSearchEnd());
         EXPECT_EQ(Loads(w.f), c.loads);
         EXPECT_EQ(w.f.dialog->DictionaryInUse(), c.loads == 2 ? other : w.f.dir.File("dictionary.dat"));
+    }
+}
+
+std::vector<std::vector<std::string>> AllColumns(CDictionaryDlg& dialog) {
+    std::vector<std::vector<std::string>> words;
+    for (int column = 1; column <= WordColumns::kColumns; ++column) words.push_back(dialog.Columns().Words(column));
+    return words;
+}
+
+// A dictionary chosen in Options that cannot be used: the status line says
+// what is wrong, and the words of the last list stay, store and columns.
+TEST(OptionsCommand, ABadDictionarySaysWhyAndKeepsTheWords) {
+    for (const test::BadDictionary& c : test::BadDictionaries()) {
+        if (c.asTestUser) continue;  // the window runs as the test's own user
+        SCOPED_TRACE(c.name);
+        MainWindow w;
+        test::TempDir files;
+        const std::string path = c.make(files);
+        const SharedWordStore store = w.f.dialog->Store();
+        const auto columns = AllColumns(*w.f.dialog);
+        ASSERT_FALSE(columns.front().empty());
+        ASSERT_TRUE(w.RunOptions([&](CProgramOptions& options) {
+            options.Edit(options_ids::kDictionaryFile)->setText(QString::fromStdString(path));
+            w.Click(options.Control(options_ids::kOk));
+        }));
+        const std::string said = std::string(c.problem) + ", old list kept";
+        ASSERT_TRUE(WaitUntil([&] {
+            return w.f.dialog->Work().busy == 0 &&
+                   std::find(w.f.statuses.begin(), w.f.statuses.end(), said) != w.f.statuses.end();
+        }));
+        EXPECT_EQ(Loads(w.f), 2u);
+        EXPECT_EQ(w.f.statuses.back(), said);
+        EXPECT_EQ(w.f.dialog->Store(), store);
+        EXPECT_EQ(AllColumns(*w.f.dialog), columns);
+        EXPECT_EQ(w.f.dialog->DictionaryInUse(), path);
     }
 }
 

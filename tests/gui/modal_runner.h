@@ -31,4 +31,29 @@ bool RunModal(QObject& owner, const std::function<void()>& open, const std::func
     return driven;
 }
 
+// Drives the first dialog of type T that `owner` (or a child of it) shows
+// while this object lives, however deep in other modal loops it opens: for a
+// dialog that opens after another one closes.
+template <typename T>
+class WhenShown {
+public:
+    WhenShown(QObject& owner, std::function<void(T&)> drive) {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &owner, drive = std::move(drive)] {
+            T* dialog = owner.findChild<T*>();
+            if (!dialog || !dialog->isVisible()) return;
+            timer_.stop();
+            driven_ = true;
+            drive(*dialog);
+            if (dialog->isVisible()) dialog->done(QDialog::Rejected);
+        });
+        timer_.start();
+    }
+    bool Driven() const { return driven_; }
+
+private:
+    QTimer timer_;
+    bool driven_ = false;
+};
+
 }  // namespace quillrush::test

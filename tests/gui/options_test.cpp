@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QPushButton>
 #include <QImage>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,9 +17,11 @@
 #include <filesystem>
 
 #include "ui/image_button.h"
+#include "ui/save_failure.h"
 #include "options/program_options.h"
 #include "settings/app_settings.h"
 #include "settings/config.h"
+#include "modal_runner.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
@@ -330,25 +333,64 @@ TEST(Options, ImageButtonsShowTheKeyboardFocus) {
     }
 }
 
-// A settings file the user made read-only stays as it is: OK keeps the
-// values for this run but writes nothing.
-TEST(Options, OkLeavesAReadOnlySettingsFileByteForByte) {
+// A settings file the user made read-only stays as it is, whoever runs the
+// program (root passes every kernel check): OK keeps the values for this run,
+// writes nothing, and a message box names the file and the reason.
+TEST(Options, OkOverAReadOnlySettingsFileSaysSoAndKeepsItsBytes) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* name;
+        perms mode;
+        bool asTestUser;
+    };
+    const Case cases[] = {
+        {"0444, the test user", perms::owner_read | perms::group_read | perms::others_read, true},
+        {"0444, the test's own user", perms::owner_read | perms::group_read | perms::others_read, false},
+        {"0400, the test's own user", perms::owner_read, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f{std::string(kCustomSettings)};
+        const std::string path = f.dir.File("Glyphmoor.ini");
+        test::GiveToTestUser(f.dir.Path());
+        test::GiveToTestUser(path);
+        std::filesystem::permissions(path, c.mode);
+        CProgramOptions& dialog = f.Open();
+        dialog.SpeedSlider()->setValue(9);
+        QString shown;
+        const auto clickOk = [&] {
+            EXPECT_TRUE(test::RunModal<QMessageBox>(
+                dialog, [&] { f.Click(kOk); },
+                [&](QMessageBox& box) {
+                    EXPECT_EQ(box.objectName().toStdString(), kSaveFailureBoxName);
+                    shown = box.text();
+                    box.accept();
+                }));
+        };
+        if (c.asTestUser) {
+            test::AsUnprivilegedUser user;
+            clickOk();
+        } else {
+            clickOk();
+        }
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Settings NOT saved"))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromStdString("Cannot write " + path + ": Permission denied")))
+            << shown.toStdString();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(f.settings.PlaySpeed, 9);
+        EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+    }
+}
+
+// A save that works shows no box.
+TEST(Options, OkOverAWritableSettingsFileShowsNoBox) {
     OptionsFixture f{std::string(kCustomSettings)};
-    const std::string path = f.dir.File("Glyphmoor.ini");
-    test::GiveToTestUser(f.dir.Path());
-    test::GiveToTestUser(path);
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::others_read);
     CProgramOptions& dialog = f.Open();
     dialog.SpeedSlider()->setValue(9);
-    {
-        test::AsUnprivilegedUser user;
-        EXPECT_FALSE(SaveSettings(f.settings, CConfig(path)));
-        f.Click(kOk);
-    }
+    EXPECT_FALSE(test::RunModal<QMessageBox>(dialog, [&] { f.Click(kOk); }, [](QMessageBox& box) { box.accept(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(f.settings.PlaySpeed, 9);
-    EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+    EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("SPEED", "PlaySpeed:", 0), 9);
 }
 
 }  // namespace

@@ -68,13 +68,17 @@ TEST(UserFiles, AChosenDictionaryGetsNoCopyOfTheGameList) {
     EXPECT_EQ(dialog.Columns().Words(0), (std::vector<std::string>{"ohm"}));
 }
 
-TEST(UserFiles, WithoutAGameListTheStartIsAsBefore) {
+// Nothing to copy: the start goes on, and the missing dictionary is named
+// where "Searching Completed" would stand.
+TEST(UserFiles, WithoutAGameListTheStartSaysTheDictionaryIsMissing) {
     ProgramFolder p;
     std::filesystem::remove(p.f.dir.File("share/quillrush/game-words.txt"));
-    CDictionaryDlg& dialog = p.f.OpenLoaded();
+    CDictionaryDlg& dialog = p.f.Open();
+    ASSERT_TRUE(test::WaitUntil([&] { return dialog.Work().busy == 0 && p.f.statuses.size() >= 4; }));
     EXPECT_FALSE(std::filesystem::exists(p.f.dir.File("bin/dictionary.dat")));
     EXPECT_TRUE(dialog.Columns().Words(0).empty());
-    EXPECT_EQ(p.f.statuses, test::kStartupStatuses);
+    EXPECT_EQ(p.f.statuses, (std::vector<std::string>{"This is a GUI application", "Loading In Progress...",
+                                                      "Searching In Progress...", "Dictionary not found"}));
 }
 
 }  // namespace

@@ -75,6 +75,10 @@ TEST(WriteFileAtomically, RespectsTheUsersFile) {
         {"a 0664 file keeps its bits", [](const TempDir& d) { return UserFile(d, "a.ini", 0664); }, true, "a.ini", 0664, {}},
         {"a read-only file is refused", [](const TempDir& d) { return UserFile(d, "a.ini", 0444); }, false, "a.ini", 0444, {}},
         {"a file without any permission is refused", [](const TempDir& d) { return UserFile(d, "a.ini", 0); }, false, "a.ini", 0, {}},
+        {"a 0400 file is refused", [](const TempDir& d) { return UserFile(d, "a.ini", 0400); }, false, "a.ini", 0400, {}},
+        {"a file only its group may write is refused",
+         [](const TempDir& d) { return UserFile(d, "a.ini", 0464); }, false, "a.ini", 0464, {}},
+        {"a write-only file keeps its bits", [](const TempDir& d) { return UserFile(d, "a.ini", 0200); }, true, "a.ini", 0200, {}},
         {"a chain of links replaces the final file",
          [](const TempDir& d) {
              UserFile(d, "real.ini", 0640);
@@ -123,33 +127,42 @@ TEST(WriteFileAtomically, RespectsTheUsersFile) {
          [](const TempDir& d) { EXPECT_TRUE(IsLink(d.File("Glyphmoor.ini"))); }},
         {"a missing file is created", [](const TempDir& d) { return d.File("new.ini"); }, true, "new.ini", 0644, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        GiveToTestUser(dir.Path());
-        const std::string path = c.setup(dir);
-        const mode_t savedMask = ::umask(022);
-        std::string error;
-        bool written = false;
-        {
-            AsUnprivilegedUser user;
-            written = WriteFileAtomically(path, kNew, error);
+    // The file's own bits decide, whoever saves: the test user that owns
+    // the files, and the test's own user (root passes every kernel check).
+    for (const bool asTestUser : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (asTestUser ? ", as the test user" : ", as the test's own user"));
+            TempDir dir;
+            GiveToTestUser(dir.Path());
+            const std::string path = c.setup(dir);
+            const mode_t savedMask = ::umask(022);
+            std::string error;
+            bool written = false;
+            if (asTestUser) {
+                AsUnprivilegedUser user;
+                written = WriteFileAtomically(path, kNew, error);
+            } else {
+                written = WriteFileAtomically(path, kNew, error);
+            }
+            ::umask(savedMask);
+            EXPECT_EQ(written, c.written) << error;
+            EXPECT_EQ(error.empty(), c.written) << error;
+            if (c.finalFile) {
+                const std::string finalPath = dir.File(c.finalFile);
+                EXPECT_FALSE(IsLink(finalPath));
+                // Read back as the owner would; root may read any mode.
+                EXPECT_EQ(ReadBytes(finalPath), std::string(c.written ? kNew : kOld));
+                EXPECT_EQ(StatOf(finalPath).mode, c.finalMode);
+                // A refused file gets the same words for every user.
+                if (!c.written) {
+                    EXPECT_EQ(error, "cannot write " + finalPath + ": Permission denied");
+                }
+            }
+            if (c.extra) c.extra(dir);
+            // No temporary file is left anywhere.
+            for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
+                EXPECT_EQ(entry.path().filename().string().rfind(".quillrush-", 0), std::string::npos) << entry.path();
         }
-        ::umask(savedMask);
-        EXPECT_EQ(written, c.written) << error;
-        EXPECT_EQ(error.empty(), c.written) << error;
-        if (c.finalFile) {
-            const std::string finalPath = dir.File(c.finalFile);
-            EXPECT_FALSE(IsLink(finalPath));
-            // Read back as the owner would; root may read any mode.
-            EXPECT_EQ(ReadBytes(finalPath), std::string(c.written ? kNew : kOld));
-            EXPECT_EQ(StatOf(finalPath).mode, c.finalMode);
-        }
-        if (c.extra) c.extra(dir);
-        // No temporary file is left anywhere.
-        for (const auto& entry : fs::recursive_directory_iterator(dir.Path()))
-            EXPECT_EQ(entry.path().filename().string().rfind(".quillrush-", 0), std::string::npos) << entry.path();
-    }
 }
 
 TEST(WriteFileAtomically, KeepsOwnerAndGroupWherePermitted) {

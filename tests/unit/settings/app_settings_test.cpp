@@ -2,10 +2,14 @@
 
 #include "settings/config.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <ostream>
 
 namespace quillrush {
@@ -165,10 +169,71 @@ TEST(AppSettingsTest, SaveIntoExistingFileKeepsEverythingElse) {
               "[DICTIONARY]\r\nDictFile:=/opt/quill rush/dictionary.dat\r\n");
 }
 
-TEST(AppSettingsTest, FailedSaveIsReported) {
-    TempDir dir;
-    const CConfig config(dir.File("missing/Glyphmoor.ini"));
-    EXPECT_FALSE(SaveSettings(kOthers, config));
+// A save that cannot be made says which file and why, and leaves the file's
+// bytes; a read-only file is refused to root as to its owner, in the same words.
+TEST(AppSettingsTest, FailedSaveIsReportedWithTheFileAndTheReason) {
+    constexpr const char* kOld = "[SPEED]\r\nPlaySpeed:=3\r\n";
+    struct Case {
+        const char* name;
+        // Makes the settings file (or its absence) and returns its path.
+        std::function<std::string(const TempDir&)> setup;
+        const char* error;  // with "PATH" standing for the returned path
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [&](const TempDir& d) {
+             const std::string path = d.Write("Glyphmoor.ini", kOld);
+             test::GiveToTestUser(path);
+             ::chmod(path.c_str(), 0444);
+             return path;
+         },
+         "cannot write PATH: Permission denied"},
+        {"a file nobody may touch",
+         [&](const TempDir& d) {
+             const std::string path = d.Write("Glyphmoor.ini", kOld);
+             test::GiveToTestUser(path);
+             ::chmod(path.c_str(), 0);
+             return path;
+         },
+         nullptr},  // the test user cannot even read it; root can, and may not write it
+        {"a missing folder", [](const TempDir& d) { return d.File("missing/Glyphmoor.ini"); },
+         nullptr},
+        {"a folder in the file's place",
+         [](const TempDir& d) {
+             std::filesystem::create_directory(d.File("Glyphmoor.ini"));
+             return d.File("Glyphmoor.ini");
+         },
+         "PATH is not a regular file"},
+    };
+    for (const bool asTestUser : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (asTestUser ? ", as the test user" : ", as the test's own user"));
+            TempDir dir;
+            test::GiveToTestUser(dir.Path());
+            const std::string path = c.setup(dir);
+            const auto bytes = [&] {
+                return std::filesystem::is_regular_file(path) ? ReadBytes(path) : std::nullopt;
+            };
+            const auto before = bytes();
+            std::string error;
+            bool saved = true;
+            if (asTestUser) {
+                test::AsUnprivilegedUser user;
+                saved = SaveSettings(kOthers, CConfig(path), &error);
+            } else {
+                saved = SaveSettings(kOthers, CConfig(path), &error);
+            }
+            EXPECT_FALSE(saved);
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            if (c.error) {
+                std::string expected = c.error;
+                expected.replace(expected.find("PATH"), 4, path);
+                EXPECT_EQ(error, expected);
+            } else {
+                EXPECT_NE(error.find(": "), std::string::npos) << error;  // a reason follows the file
+            }
+            EXPECT_EQ(bytes(), before);
+        }
 }
 
 }  // namespace

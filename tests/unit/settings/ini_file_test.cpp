@@ -295,14 +295,18 @@ TEST(IniFileTest, FailedWriteLeavesOldFileUntouched) {
 }
 
 // A settings file the user may not write is not written: the write says
-// so and the file keeps every byte, for files reached through links too.
+// so and the file keeps every byte, for files reached through links too, and
+// for root as for the file's owner.
 TEST(IniFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
     const std::string original = "[S]\r\nk=old\r\n";
     struct Case {
         const char* name;
         bool throughLinks;
+        bool asTestUser;
     };
-    for (const Case c : {Case{"the file itself", false}, Case{"through two links", true}}) {
+    for (const Case c : {Case{"the file itself", false, true}, Case{"through two links", true, true},
+                         Case{"the file itself, the test's own user", false, false},
+                         Case{"through two links, the test's own user", true, false}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         test::GiveToTestUser(dir.Path());
@@ -317,11 +321,15 @@ TEST(IniFileTest, AFileTheUserMayNotWriteIsNotReplaced) {
         }
         const IniFile ini(path);
         bool written = true;
-        {
+        std::string error;
+        if (c.asTestUser) {
             test::AsUnprivilegedUser user;
-            written = ini.WriteString("S", "k", "new");
+            written = ini.WriteString("S", "k", "new", &error);
+        } else {
+            written = ini.WriteString("S", "k", "new", &error);
         }
         EXPECT_FALSE(written);
+        EXPECT_EQ(error, "cannot write " + real + ": Permission denied");
         EXPECT_EQ(ReadBytes(real), original);
         EXPECT_EQ(ini.ReadString("S", "k", ""), "old");
     }

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/bad_dictionaries.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 #include "words/word_order.h"
 
 namespace quillrush {
@@ -70,23 +72,58 @@ INSTANTIATE_TEST_SUITE_P(
                  kStore, {"INTERNATIONAL", "internationalisation", "internationalization"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadDictionaryFailures, UnreadablePathsGiveEmptyStoreWithoutHanging) {
-    test::TempDir dir;
-    const std::string fifo = dir.Path() + "/fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {dir.Path() + "/missing.dat", dir.Path(), fifo}) {
-        const auto result = ReadDictionaryFile(path, kStore);
-        EXPECT_EQ(result.status, DictionaryReadStatus::CannotOpen) << path;
-        EXPECT_TRUE(result.store.Empty()) << path;
+// Every bad path is refused with its reason, never blocks (a FIFO without a
+// writer would hang a blocking open) and gives no word.
+TEST(ReadDictionaryFailures, EachBadFileIsRefusedWithItsReason) {
+    for (const test::BadDictionary& c : test::BadDictionaries()) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::GiveToTestUser(dir.Path());
+        const std::string path = c.make(dir);
+        DictionaryReadResult result;
+        if (c.asTestUser) {
+            test::AsUnprivilegedUser user;
+            result = ReadDictionaryFile(path, kStore);
+        } else {
+            result = ReadDictionaryFile(path, kStore);
+        }
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.store.Empty());
+        EXPECT_EQ(DictionaryProblem(result), c.problem);
+        const std::string detail = DictionaryProblemDetail(path, result);
+        EXPECT_EQ(detail.rfind(test::WithPath(c.detail, path), 0), 0u) << detail;
     }
 }
 
-TEST(ReadDictionaryFailures, NoReadPermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+// Real lists keep loading whatever their encoding, line ends or digits; the
+// system's own lists are taken as they are installed.
+TEST(ReadDictionary, RealListsAreWordLists) {
     test::TempDir dir;
-    const auto path = dir.Write("locked.dat", "word\n");
-    ::chmod(path.c_str(), 0);
-    EXPECT_EQ(ReadDictionaryFile(path, kStore).status, DictionaryReadStatus::CannotOpen);
+    std::string latin1, windows1252, digits, crlf, utf8, nulSeparated;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(i);
+        latin1 += "caf\xE9" + n + "\n\xC5ngstr\xF6m\n";
+        windows1252 += "Ali\x92s\n\x93quoted\x94\n";  // curly quotes of Windows-1252
+        digits += "abc" + n + "\n" + n + "\n";
+        crlf += "word\r\n";
+        utf8 += "caf\xC3\xA9\n\xC5\x92uvre\n\xD0\x9F\xD1\x80\xD0\xB8\n";  // Cyrillic too
+        nulSeparated += "cat" + std::string(1, '\0');
+    }
+    std::vector<std::string> paths = {dir.Write("latin1.dat", latin1),  dir.Write("cp1252.dat", windows1252),
+                                      dir.Write("digits.dat", digits),  dir.Write("crlf.dat", crlf),
+                                      dir.Write("utf8.dat", utf8),      dir.Write("nul.dat", nulSeparated),
+                                      dir.Write("empty.dat", "")};
+    for (const char* system : {"/usr/share/dict/american-english-insane", "/usr/share/dict/american-english-large",
+                               "/usr/share/dict/words"})
+        if (::access(system, R_OK) == 0) paths.emplace_back(system);
+    for (const std::string& path : paths) {
+        const auto result = ReadDictionaryFile(path, kStore);
+        EXPECT_EQ(result.status, DictionaryReadStatus::Read) << path << ": " << DictionaryProblemDetail(path, result);
+        EXPECT_EQ(DictionaryProblem(result), "") << path;
+        if (path.find("empty") == std::string::npos) {
+            EXPECT_GT(result.store.Count(), 1000u) << path;
+        }
+    }
 }
 
 TEST(ReadDictionaryFailures, StopRequestEndsTheWalk) {
@@ -96,21 +133,6 @@ TEST(ReadDictionaryFailures, StopRequestEndsTheWalk) {
     EXPECT_EQ(result.status, DictionaryReadStatus::Read);
     EXPECT_TRUE(result.stopped);
     EXPECT_TRUE(result.store.Empty());
-}
-
-TEST(ReadDictionaryFailures, HundredMegabytesOfRandomBytes) {
-    test::TempDir dir;
-    std::string junk(100u << 20, '\0');
-    std::mt19937_64 random(42);
-    for (std::size_t i = 0; i + 8 <= junk.size(); i += 8) {
-        const std::uint64_t r = random();
-        std::memcpy(junk.data() + i, &r, 8);
-    }
-    const auto result = ReadDictionaryFile(dir.Write("junk.dat", junk), kStore);
-    ASSERT_EQ(result.status, DictionaryReadStatus::Read);
-    ASSERT_GT(result.store.Count(), 1000000u);
-    for (std::size_t i = 1; i < result.store.Count(); i += 9973)
-        EXPECT_FALSE(LessCaseless(result.store.At(i), result.store.At(i - 1))) << i;
 }
 
 // Big enough that the load shares its work between two threads: the store

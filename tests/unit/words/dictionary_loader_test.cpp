@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "common/status.h"
+#include "support/bad_dictionaries.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace quillrush {
 namespace {
@@ -32,6 +34,7 @@ struct Recorder {
             Log("store " + std::to_string(s->Count()));
             store = std::move(s);
         };
+        hooks.currentStore = [this] { return store; };
         hooks.setCommandsEnabled = [this](bool on) { Log(on ? "enable" : "disable"); };
         hooks.focusMainDialog = [this] { Log("focus"); };
         hooks.currentLetters = [this] { return letters; };
@@ -57,14 +60,45 @@ TEST(DictionaryLoader, ReadsThenSearchesTheCurrentTiles) {
     EXPECT_EQ(work.abortRequested, 0);
 }
 
-TEST(DictionaryLoader, MissingFileGivesEmptyStoreAndNoMessage) {
-    test::TempDir dir;
-    Recorder recorder;
-    WorkState work;
-    DictionaryLoader(dir.Path() + "/none.dat", work, recorder.Hooks());
-    EXPECT_EQ(recorder.events.front(), "store 0");
-    EXPECT_EQ(recorder.events.back(), "status Searching Completed");
-    EXPECT_EQ(recorder.columns.TotalCount(), 0u);
+// A refused file leaves the store as it was: the words the player had are
+// searched again, and the load ends by saying what is wrong. Without an
+// earlier list the columns stay empty.
+TEST(DictionaryLoader, ARefusedFileSaysWhyAndKeepsTheStore) {
+    for (const bool hadWords : {true, false})
+        for (const test::BadDictionary& c : test::BadDictionaries()) {
+            SCOPED_TRACE(std::string(c.name) + (hadWords ? ", after a list" : ", at the start"));
+            test::TempDir dir;
+            test::GiveToTestUser(dir.Path());
+            const std::string path = c.make(dir);
+            Recorder recorder;
+            WorkState work;
+            work.busy = 1;
+            if (hadWords) {
+                DictionaryLoader(dir.Write("good.dat", "gly\r\nhm\r\nor\r\nzebra\r\n"), work, recorder.Hooks());
+                recorder.events.clear();
+                work.busy = 1;
+            }
+            const SharedWordStore before = recorder.store;
+            if (c.asTestUser) {
+                test::AsUnprivilegedUser user;
+                DictionaryLoader(path, work, recorder.Hooks());
+            } else {
+                DictionaryLoader(path, work, recorder.Hooks());
+            }
+            const std::string finalStatus = std::string("status ") + c.problem + (hadWords ? ", old list kept" : "");
+            if (hadWords) {
+                EXPECT_EQ(recorder.events, (std::vector<std::string>{"status Searching In Progress...", "enable", "focus",
+                                                                     "columns 3", finalStatus}));
+                EXPECT_EQ(recorder.columns.Words(1), (std::vector<std::string>{"gly", "hm", "or"}));
+            } else {
+                EXPECT_EQ(recorder.events, (std::vector<std::string>{"status Searching In Progress...", "enable", "focus",
+                                                                     finalStatus}));
+                EXPECT_EQ(recorder.columns.TotalCount(), 0u);
+            }
+            EXPECT_EQ(recorder.store, before);  // the very same store, not a copy
+            EXPECT_EQ(work.busy, 0);
+            EXPECT_EQ(work.abortRequested, 0);
+        }
 }
 
 TEST(DictionaryLoader, StopBeforeTheSearchLeavesColumnsAlone) {
