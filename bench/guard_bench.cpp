@@ -16,6 +16,7 @@
 
 #include "platform/fake/fake_desktop.h"
 #include "platform/x11/x11_desktop.h"
+#include "screen/game_locator.h"
 #include "screen/input_guard.h"
 #include "screen/screen_image.h"
 
@@ -129,5 +130,26 @@ void BM_GuardX11(benchmark::State& state) {
     XCloseDisplay(display);
 }
 BENCHMARK(BM_GuardX11)->Unit(benchmark::kMicrosecond);
+
+// The title part of the check alone: the window's title read and matched
+// against the rule that found it.
+void BM_GameTitleX11(benchmark::State& state) {
+    Display* display = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    platform::x11::X11Desktop desktop;
+    const Window game = MapWindow(display, 40, 30, 400, 300, kAnchorPixel, "Runeblitz - in letter lark");
+    bool holds = false;
+    for (auto _ : state) {
+        holds = GameTitleHolds(desktop, game, 0);
+        benchmark::DoNotOptimize(holds);
+    }
+    if (!holds) state.SkipWithError("the title did not pass its rule");
+    XDestroyWindow(display, game);
+    XCloseDisplay(display);
+}
+BENCHMARK(BM_GameTitleX11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -183,7 +183,7 @@ class Scene:
         self.witness.window()
         query = dict(query or {'letters': LETTERS, 'layout': 'regular'}, seconds=600, log=self.log.url)
         self.game = stack.enter_context(pb.Browser(pb.board_url(query), size=BOARD_RECT[2:],
-                                                   position=BOARD_RECT[:2], app=not tabs,
+                                                   position=BOARD_RECT[:2], app=not tabs, remote=tabs,
                                                    more_tabs=[witness_url] if tabs else []))
         expect(self.log.wait_for('round', timeout=30) is not None, 'no round event')
         if tabs:
