@@ -32,6 +32,7 @@ void LoadSettings(AppSettings& settings, const CConfig& config) {
     settings.AlwaysPlayAgain = ReadFlag(config, kAutoPlay, "AlwaysPlayAgain:", true);
     settings.PlayTime = config.ReadInt(kAutoPlay, "PlayTime:", 6);
     settings.NewGameStuck = ReadFlag(config, kAutoPlay, "NewGameStuck:", true);
+    settings.StopKey = config.ReadString(kAutoPlay, "StopKey:", kDefaultStopKey);
     settings.PlaySoundOnStart2 = ReadFlag(config, kSound, "PlaySoundOnStart2:", false);
     settings.SoundFile = config.ReadString(kSound, "SoundFile:", settings.SoundFile);
     settings.DictFile = config.ReadString(kDictionary, "DictFile:", settings.DictFile);
@@ -48,6 +49,7 @@ bool SaveSettings(const AppSettings& settings, const CConfig& config) {
     ok &= config.WriteInt(kAutoPlay, "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
     ok &= config.WriteInt(kAutoPlay, "PlayTime:", settings.PlayTime);
     ok &= config.WriteInt(kAutoPlay, "NewGameStuck:", settings.NewGameStuck ? 1 : 0);
+    ok &= config.WriteString(kAutoPlay, "StopKey:", settings.StopKey);
     ok &= config.WriteInt(kSound, "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
     ok &= config.WriteString(kSound, "SoundFile:", settings.SoundFile);
     ok &= config.WriteString(kDictionary, "DictFile:", settings.DictFile);
