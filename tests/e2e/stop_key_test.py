@@ -5,7 +5,11 @@ Ctrl+Alt+Shift+S with the browser in front, and auto-play stops within one
 tick and clicks nothing more. And when another program holds the chord,
 the status line says so.
 
-    stop_key_test.py --program PATH --checker PATH --grabber PATH --case fullscreen|taken
+    stop_key_test.py --program PATH --checker PATH --grabber PATH --case fullscreen|taken|wayland
+
+The wayland case runs inside tests/e2e/run-wayland.sh: there the key is
+Xwayland's grab alone, which the status line says when auto-play starts,
+and it still stops auto-play while the (X11) browser has the focus.
 
 Exit status 0 passed, 1 failed, 77 skipped (no X display: run through
 tests/e2e/run-e2e.sh).
@@ -28,6 +32,7 @@ Failed = sst.Failed
 expect = sst.expect
 xdotool = spt.xdotool
 TAKEN = 'status Stop key Ctrl+Alt+Shift+S is taken by another program'
+X_FOCUS_ONLY = 'Stop key works only while an X11 window has the focus'
 # Longer than several auto-play ticks at speed 1 (0.5 s idle, 1 s after a word).
 QUIET_SECONDS = 4
 
@@ -126,7 +131,25 @@ def run_taken(args, workdir):
             grabber.wait(timeout=10)
 
 
-CASES = {'fullscreen': run_fullscreen, 'taken': run_taken}
+def run_wayland(args, workdir):
+    with pb.LogServer() as log:
+        query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
+        with pb.Browser(pb.board_url(query), size=spt.BOARD_RECT[2:], position=spt.BOARD_RECT[:2]) as browser, \
+                sst.Quillrush(args.program, workdir, settings=spt.settings(1)) as app:
+            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
+            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+            sst.press_scan_solve(app, button_id=1034)
+            app.wait_for(lambda line: line == f'status {X_FOCUS_ONLY}', 'the note on the stop key\'s reach')
+            expect(log.wait_for('word', timeout=30) is not None, f'auto-play played nothing: {log.received}')
+            # An X window (the browser on Xwayland) has the focus: there the grab works.
+            window = browser.window()
+            pb.move_window(window, *spt.BOARD_RECT[:2])
+            xdotool('key', 'ctrl+alt+shift+s')
+            app.wait_for(lambda line: line == 'autoplay off', 'the stop key', timeout=20)
+            print('trace:', *app.seen, sep='\n  ')
+
+
+CASES = {'fullscreen': run_fullscreen, 'taken': run_taken, 'wayland': run_wayland}
 
 
 def main():
