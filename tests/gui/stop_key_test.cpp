@@ -190,22 +190,52 @@ TEST_F(StopKeyTest, UnderWaylandTheLimitIsSaidOnceWhenAutoplayFirstStarts) {
     EXPECT_NE(Status(), kStopKeyXFocusOnly);
 }
 
+// OK in the options binds the chord it holds; one that cannot be grabbed
+// is said at once, and the key then stops nothing.
 TEST_F(StopKeyTest, OkInTheOptionsRebindsTheNewChord) {
     Open("");
-    const bool shown = RunModal<CProgramOptions>(
-        *fixture->dialog, [&] { fixture->dialog->MenuCommand(controls::kProgramOptions)->trigger(); },
-        [](CProgramOptions& options) {
-            options.StopKeyEdit()->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+K")));
-            QTest::mouseClick(options.Control(options_ids::kOk), Qt::LeftButton);
-        });
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(keyboard.binds,
-              (std::vector<platform::KeyChord>{{'s', kCtrlAltShift},
-                                               {'k', platform::kChordControl | platform::kChordAlt}}));
-    ClickAutoplay();
-    ASSERT_TRUE(AutoPlay());
-    keyboard.Press();
-    EXPECT_TRUE(WaitUntil([&] { return !AutoPlay(); }));
+    const auto runOptions = [&](const char* chord) {
+        return RunModal<CProgramOptions>(
+            *fixture->dialog, [&] { fixture->dialog->MenuCommand(controls::kProgramOptions)->trigger(); },
+            [chord](CProgramOptions& options) {
+                options.StopKeyEdit()->setKeySequence(QKeySequence(QString::fromLatin1(chord)));
+                QTest::mouseClick(options.Control(options_ids::kOk), Qt::LeftButton);
+            });
+    };
+    constexpr std::uint32_t kCtrlAlt = platform::kChordControl | platform::kChordAlt;
+    struct Case {
+        const char* chord;
+        platform::HotkeyResult result;
+        const char* said;  // the status line after OK ("" for nothing of the stop key)
+        bool stops;
+    };
+    const Case cases[] = {
+        {"Ctrl+Alt+K", platform::HotkeyResult::Bound, "", true},
+        {"Ctrl+Alt+J", platform::HotkeyResult::Taken, "Stop key Ctrl+Alt+J is taken by another program", false},
+        {"Ctrl+Alt+K", platform::HotkeyResult::Bound, "", true},
+    };
+    std::vector<platform::KeyChord> binds = {{'s', kCtrlAltShift}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chord);
+        keyboard.failure = c.result;
+        fixture->dialog->SetStatusText("before OK");
+        ASSERT_TRUE(runOptions(c.chord));
+        binds.push_back({static_cast<std::uint32_t>(QChar::fromLatin1(c.chord[9]).toLower().unicode()), kCtrlAlt});
+        EXPECT_EQ(keyboard.binds, binds);
+        EXPECT_EQ(Status(), *c.said ? c.said : "before OK");
+        ClickAutoplay();
+        ASSERT_TRUE(AutoPlay());
+        keyboard.Press();
+        if (c.stops) {
+            EXPECT_TRUE(WaitUntil([&] { return !AutoPlay(); }));
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return keyboard.Drained(); }));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(AutoPlay());
+            ClickAutoplay();
+        }
+        ASSERT_FALSE(AutoPlay());
+    }
 }
 
 // The tray menu's item does what the Autoplay/Stop button does and says

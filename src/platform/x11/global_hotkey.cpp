@@ -2,7 +2,6 @@
 
 #include <X11/XKBlib.h>
 
-#include <array>
 #include <vector>
 
 #include "platform/x11/x11_support.h"
