@@ -6,8 +6,11 @@
 
 #include "app/dictionary_dlg.h"
 #include "app/dictionary_dlg_play.h"
+#include "app/stop_key.h"
+#include "platform/global_hotkey.h"
 #include "platform/wayland/backend_choice.h"
 #if QUILLRUSH_HAVE_X11
+#include "platform/x11/global_hotkey.h"
 #include "platform/x11/x11_desktop.h"
 #endif
 #if QUILLRUSH_HAVE_SWAY
@@ -42,6 +45,17 @@ std::unique_ptr<platform::Desktop> MakeDesktop([[maybe_unused]] const std::strin
 #endif
 }
 
+// The stop key's grab. Only X has one for an ordinary client: under sway and
+// the portal's desktops it is the grab on Xwayland, which sees the keys while
+// an X window has the focus, and nothing more is bound there.
+std::unique_ptr<platform::GlobalHotkey> MakeGlobalHotkey() {
+#if QUILLRUSH_HAVE_X11
+    return std::make_unique<platform::x11::X11GlobalHotkey>();
+#else
+    return nullptr;
+#endif
+}
+
 }  // namespace
 
 CDictionaryApp::CDictionaryApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -60,6 +74,11 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
     // play timers and lets go of the dialog's hooks.
     const std::unique_ptr<platform::Desktop> desktop = MakeDesktop(dialog.SettingsFilePath());
     std::unique_ptr<PlayWiring> play = desktop ? std::make_unique<PlayWiring>(dialog, *desktop) : nullptr;
+    // After the wiring, so that it goes first and no key reaches a stopped engine.
+    std::unique_ptr<StopKey> stopKey =
+        play ? std::make_unique<StopKey>(dialog, play->Engine(), MakeGlobalHotkey(),
+                                         platform::StopKeyReachFor(platform::wayland::DesktopFactsFromEnvironment()))
+             : nullptr;
     dialog.show();
     if (play) play->AnnounceButtons();
     exec();

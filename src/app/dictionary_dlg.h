@@ -125,6 +125,15 @@ public:
     QRect TileRect(int tile) const;
     // The settings file this window reads and writes (desktop grants are kept beside it).
     std::string SettingsFilePath() const;
+    // Auto-play started or stopped: the tray menu's item follows the
+    // Autoplay/Stop button, and AutoPlayShown tells whoever listens.
+    void SetAutoPlayShown(bool on);
+    bool AutoPlayShown() const { return autoPlayShown_; }
+
+signals:
+    void AutoPlayShownChanged(bool on);
+    // The options dialog ended with OK and its values are in Settings().
+    void ProgramOptionsApplied();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -171,6 +180,8 @@ private:
     bool collapsed_ = false;
     bool closePending_ = false;
     bool statusHandlerSet_ = false;
+    bool autoPlayShown_ = false;
+    QAction* trayAutoPlay_ = nullptr;
 
     WorkState work_;
     SharedWordStore store_;

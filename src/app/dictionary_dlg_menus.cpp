@@ -56,6 +56,10 @@ bool CDictionaryDlg::OnMenuCommand(int id) {
         show();
         RemoveTrayIcon();
         return true;
+    case menu_ids::kTrayAutoPlay:
+        // The same command as the button, so it starts and stops alike.
+        if (hooks_.command) hooks_.command(controls::kAutoplay);
+        return true;
     case menu_ids::kTrayExit:
         // At once, even while a load runs: the close box would wait for it.
         // The loader is stopped and joined when the window is destroyed.
@@ -74,15 +78,25 @@ bool CDictionaryDlg::OnMenuCommand(int id) {
 void CDictionaryDlg::PrepareTray() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("167"));
-    for (const auto& [id, text] : {std::pair{menu_ids::kTrayShow, "Show.."}, std::pair{menu_ids::kTrayExit, "Exit"}}) {
+    for (const auto& [id, text] : {std::pair{menu_ids::kTrayShow, "Show.."},
+                                   std::pair{menu_ids::kTrayAutoPlay, menu_ids::kTrayStartAutoPlay},
+                                   std::pair{menu_ids::kTrayExit, "Exit"}}) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::number(id));
         connect(action, &QAction::triggered, this, [this, id = id] { OnMenuCommand(id); });
+        if (id == menu_ids::kTrayAutoPlay) trayAutoPlay_ = action;
     }
     SetTrayIconImage(windowIcon());
     SetTrayMenu(menu);
     SetTrayTooltip(QStringLiteral("Runeblitz"));
     UpdateTrayIcon();
+}
+
+void CDictionaryDlg::SetAutoPlayShown(bool on) {
+    autoPlayShown_ = on;
+    if (trayAutoPlay_)
+        trayAutoPlay_->setText(QString::fromLatin1(on ? menu_ids::kTrayStopAutoPlay : menu_ids::kTrayStartAutoPlay));
+    emit AutoPlayShownChanged(on);
 }
 
 void CDictionaryDlg::HideToTray() {
@@ -138,6 +152,7 @@ void CDictionaryDlg::RunProgramOptions() {
     if (options.exec() != QDialog::Accepted) return;
     SetAlwaysOnTop(settings_.AlwaysOnTop);
     if (settings_.DictFile != dictionaryBefore) StartDictionaryLoad(settings_.DictFile);
+    emit ProgramOptionsApplied();
 }
 
 void CDictionaryDlg::RunDictionaryEditor() {

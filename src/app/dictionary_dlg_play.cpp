@@ -54,6 +54,7 @@ PlayWiring::PlayWiring(CDictionaryDlg& dialog, platform::Desktop& desktop) : dia
     hooks.settings = [this]() -> const AppSettings& { return dialog_.Settings(); };
     hooks.autoPlayChanged = [this](bool on) {
         dialog_.LoadButtonLooks(controls::kAutoplay, on ? skin_ids::kStop : skin_ids::kAutoplay);
+        dialog_.SetAutoPlayShown(on);
         if (trace_) TraceLine(on ? "autoplay on" : "autoplay off");
     };
     hooks.applyLayout = [this] { dialog_.ApplyLayout(); };

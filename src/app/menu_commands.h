@@ -18,6 +18,11 @@ constexpr int kMinimizeToTray = 43680;
 // The tray menu
 constexpr int kTrayShow = 32783;
 constexpr int kTrayExit = 32782;
+// Does what the Autoplay/Stop button does; the only way to it while the
+// browser covers the window.
+constexpr int kTrayAutoPlay = 32791;
+inline constexpr const char* kTrayStartAutoPlay = "Start auto-play";
+inline constexpr const char* kTrayStopAutoPlay = "Stop auto-play";
 
 // What the status line says when hiding to the tray is not possible.
 inline constexpr const char* kNoTrayStatus = "No system tray: the window stays open";

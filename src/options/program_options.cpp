@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,7 +23,9 @@ namespace {
 
 using namespace options_ids;
 
-constexpr DluRect kDialogSize{0, 0, 212, 175};
+// The stop key's row lies between the speed and the buttons.
+constexpr DluRect kDialogSize{0, 0, 212, 193};
+constexpr int kButtonTop = 171;
 
 constexpr int kDefaultSpeed = 3;
 constexpr int kNeverStop = 6;
@@ -52,7 +56,36 @@ constexpr CheckBoxPlace kCheckBoxes[] = {
 constexpr int kTabOrder[] = {
     kAlwaysOnTop, kAlwaysHint, kMinimizeToTray, kAlwaysPlayAgain, kPlayTime,         kNewGameStuck,
     kPlaySoundOnStart, kSoundFile, kSoundTest, kBrowseSound,   kDictionaryFile, kBrowseDictionary,
-    kPlaySpeed,   kOk,         kCancel,         kDefault,
+    kPlaySpeed,   kStopKey,    kOk,             kCancel,         kDefault,
+};
+
+QKeySequence SequenceFromSetting(const std::string& text) {
+    return QKeySequence::fromString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
+                                    QKeySequence::PortableText);
+}
+
+// Records one chord. A bare Tab or Shift+Tab moves on, as in every other
+// control: no usable stop key is a plain Tab, since it needs Ctrl, Alt or
+// Meta.
+class StopKeySequenceEdit final : public QKeySequenceEdit {
+public:
+    explicit StopKeySequenceEdit(QWidget* parent) : QKeySequenceEdit(parent) { setClearButtonEnabled(true); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QKeySequenceEdit::keyPressEvent(event);
+        // A second chord typed at once is dropped: the first one is the key.
+        if (keySequence().count() > 1) setKeySequence(QKeySequence(keySequence()[0]));
+    }
+
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool bare = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+            if (bare && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) return QWidget::event(event);
+        }
+        return QKeySequenceEdit::event(event);
+    }
 };
 
 }  // namespace
@@ -105,10 +138,17 @@ void CProgramOptions::CreateControls() {
     slider_->setPageStep(1);
     Place(new QLabel(QStringLiteral("slow"), this), 0, {173, 131, 14, 8});
 
-    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), kOk, {17, 153, 56, 15});
+    // Left-aligned with "fast" and OK; the edit ends where the groups above do.
+    auto* stopKeyLabel = Place(new QLabel(QStringLiteral("Stop auto-play key"), this), 0, {17, 155, 68, 8});
+    stopKey_ = Place(new StopKeySequenceEdit(this), kStopKey, {88, 153, 114, 12});
+    stopKey_->setAccessibleName(QStringLiteral("Stop auto-play key"));
+    stopKey_->setToolTip(QStringLiteral("Stops auto-play from any window; empty: no key"));
+    stopKeyLabel->setBuddy(stopKey_);
+
+    auto* ok = Place(new QPushButton(QStringLiteral("OK"), this), kOk, {17, kButtonTop, 56, 15});
     ok->setDefault(true);
-    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), kCancel, {77, 153, 56, 15});
-    auto* defaults = Place(new QPushButton(QStringLiteral("Default"), this), kDefault, {137, 153, 56, 15});
+    auto* cancel = Place(new QPushButton(QStringLiteral("Cancel"), this), kCancel, {77, kButtonTop, 56, 15});
+    auto* defaults = Place(new QPushButton(QStringLiteral("Default"), this), kDefault, {137, kButtonTop, 56, 15});
     connect(ok, &QPushButton::clicked, this, &CProgramOptions::accept);
     connect(cancel, &QPushButton::clicked, this, &CProgramOptions::reject);
     connect(defaults, &QPushButton::clicked, this, &CProgramOptions::OnDefault);
@@ -141,6 +181,7 @@ void CProgramOptions::ShowSettings() {
     // A play time outside the choices selects none.
     const int choices = static_cast<int>(std::size(kPlayTimeChoices));
     playTime_->setCurrentIndex(settings_.PlayTime >= 0 && settings_.PlayTime < choices ? settings_.PlayTime : -1);
+    stopKey_->setKeySequence(SequenceFromSetting(settings_.StopKey));
 }
 
 void CProgramOptions::accept() {
@@ -155,6 +196,9 @@ void CProgramOptions::accept() {
     settings_.NewGameStuck = Check(kNewGameStuck)->isChecked();
     settings_.PlayTime = playTime_->currentIndex();
     settings_.PlaySpeed = slider_->value();
+    // The text as the file spells it stays while the chord is the same one.
+    if (stopKey_->keySequence() != SequenceFromSetting(settings_.StopKey))
+        settings_.StopKey = stopKey_->keySequence().toString(QKeySequence::PortableText).toStdString();
     // A failed write loses nothing of this run: the values hold until the
     // program ends, and the player learns that they will not be kept.
     std::string error;
@@ -177,6 +221,7 @@ void CProgramOptions::OnDefault() {
     Check(kPlaySoundOnStart)->setChecked(false);
     slider_->setValue(kDefaultSpeed);
     playTime_->setCurrentIndex(kNeverStop);
+    stopKey_->setKeySequence(SequenceFromSetting(kDefaultStopKey));
 
     AppSettings defaults;
     SetDefaultPaths(defaults, env_.programDirectory);

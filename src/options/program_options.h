@@ -1,7 +1,7 @@
 #pragma once
-// The program options dialog: the ten settings as check boxes, two paths
-// with browse buttons, a sound test, the play-time choice and the speed
-// slider. OK copies every control into the settings and saves them all;
+// The program options dialog: the settings as check boxes, two paths
+// with browse buttons, a sound test, the play-time choice, the speed
+// slider and the stop key's chord. OK copies every control into the settings and saves them all;
 // Default sets PlaySpeed and PlayTime at once and the controls to their
 // defaults; Cancel drops the controls.
 
@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeySequenceEdit;
 class QLineEdit;
 class QSlider;
 
@@ -38,6 +39,7 @@ constexpr int kAlwaysHint = 1044;
 constexpr int kPlaySpeed = 1045;
 constexpr int kNewGameStuck = 1046;
 constexpr int kPlaySoundOnStart = 1047;
+constexpr int kStopKey = 1048;
 constexpr int kDefault = 1161;
 constexpr int kMinimizeToTray = 1263;
 
@@ -72,6 +74,7 @@ public:
     QLineEdit* Edit(int id) const;
     QSlider* SpeedSlider() const { return slider_; }
     QComboBox* PlayTimeList() const { return playTime_; }
+    QKeySequenceEdit* StopKeyEdit() const { return stopKey_; }
 
     // OK: copies the controls into the settings, saves them, closes.
     void accept() override;
@@ -88,6 +91,7 @@ private:
     Environment env_;
     QSlider* slider_ = nullptr;
     QComboBox* playTime_ = nullptr;
+    QKeySequenceEdit* stopKey_ = nullptr;
 };
 
 }  // namespace quillrush

@@ -32,6 +32,7 @@ void LoadSettings(AppSettings& settings, const CConfig& config) {
     settings.AlwaysPlayAgain = ReadFlag(config, kAutoPlay, "AlwaysPlayAgain:", true);
     settings.PlayTime = config.ReadInt(kAutoPlay, "PlayTime:", 6);
     settings.NewGameStuck = ReadFlag(config, kAutoPlay, "NewGameStuck:", true);
+    settings.StopKey = config.ReadString(kAutoPlay, "StopKey:", kDefaultStopKey);
     settings.PlaySoundOnStart2 = ReadFlag(config, kSound, "PlaySoundOnStart2:", false);
     settings.SoundFile = config.ReadString(kSound, "SoundFile:", settings.SoundFile);
     settings.DictFile = config.ReadString(kDictionary, "DictFile:", settings.DictFile);
@@ -56,6 +57,7 @@ bool SaveSettings(const AppSettings& settings, const CConfig& config, std::strin
     writeInt(kAutoPlay, "AlwaysPlayAgain:", settings.AlwaysPlayAgain ? 1 : 0);
     writeInt(kAutoPlay, "PlayTime:", settings.PlayTime);
     writeInt(kAutoPlay, "NewGameStuck:", settings.NewGameStuck ? 1 : 0);
+    keep(config.WriteString(kAutoPlay, "StopKey:", settings.StopKey, &why), why);
     writeInt(kSound, "PlaySoundOnStart2:", settings.PlaySoundOnStart2 ? 1 : 0);
     keep(config.WriteString(kSound, "SoundFile:", settings.SoundFile, &why), why);
     keep(config.WriteString(kDictionary, "DictFile:", settings.DictFile, &why), why);

@@ -137,16 +137,34 @@ TEST(WindowMenu, CarriesAboutAndMinimizeToTray) {
     EXPECT_EQ(dialog.MenuCommand(controls::kDictionaryEditor)->text(), "&Dictionary Editor...");
 }
 
-TEST(TrayMenu, ShowAndExitWithTheRunesTooltip) {
+TEST(TrayMenu, ShowAutoPlayAndExitWithTheRunesTooltip) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
     QMenu* menu = dialog.TrayMenu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"Show..", "Exit"}));
+    EXPECT_EQ(texts, (QStringList{"Show..", "Start auto-play", "Exit"}));
     EXPECT_EQ(dialog.TrayTooltip(), "Runeblitz");
     EXPECT_FALSE(dialog.TrayIconShown());  // prepared, not shown
+}
+
+// Without the engine the item goes to the command hook as the button does.
+TEST(TrayMenu, TheAutoPlayItemSendsTheAutoplayCommand) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    QAction* item = dialog.TrayMenu()->findChild<QAction*>(QString::number(menu_ids::kTrayAutoPlay));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(f.commands, std::vector<int>{controls::kAutoplay});
+    struct Case {
+        bool on;
+        const char* text;
+    };
+    for (const Case c : {Case{true, "Stop auto-play"}, Case{false, "Start auto-play"}}) {
+        dialog.SetAutoPlayShown(c.on);
+        EXPECT_EQ(item->text().toStdString(), c.text);
+    }
 }
 
 TEST(TrayDialog, TheTooltipIsCutTo127Characters) {
@@ -200,7 +218,8 @@ TEST(TrayMenu, ExitEndsTheWindowAtOnceEvenWhileLoading) {
     });
     // The loader waits for this thread, so the load is still running.
     ASSERT_EQ(dialog.Work().busy, 1);
-    QAction* exit = dialog.TrayMenu()->actions().at(1);
+    QAction* exit = dialog.TrayMenu()->findChild<QAction*>(QString::number(menu_ids::kTrayExit));
+    ASSERT_NE(exit, nullptr);
     exit->trigger();
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(busyAtFinish, 1);

@@ -1,10 +1,12 @@
 // The program options dialog on its own: what it shows for the settings,
 // OK, Cancel, Default, the slider's ends, out-of-range values, the sound
-// test and the two browse buttons.
+// test, the two browse buttons and the stop key's field.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QPushButton>
@@ -106,21 +108,21 @@ TEST(Options, TheControlsAreTheOnesOfTheDialog) {
     }
 }
 
-// The ten keys as the file holds them, read back one by one.
-std::vector<std::string> TenKeys(const std::string& path) {
+// Every key as the file holds it, read back one by one.
+std::vector<std::string> AllKeys(const std::string& path) {
     const CConfig config(path);
     const std::pair<const char*, const char*> keys[] = {
         {"SPEED", "PlaySpeed:"},          {"GENERAL", "AlwaysHint:"},         {"GENERAL", "MinimizeToTray:"},
         {"GENERAL", "AlwaysOnTop:"},      {"AUTO-PLAY", "AlwaysPlayAgain:"},  {"AUTO-PLAY", "PlayTime:"},
         {"AUTO-PLAY", "NewGameStuck:"},   {"SOUND", "PlaySoundOnStart2:"},    {"SOUND", "SoundFile:"},
-        {"DICTIONARY", "DictFile:"},
+        {"DICTIONARY", "DictFile:"},      {"AUTO-PLAY", "StopKey:"},
     };
     std::vector<std::string> values;
     for (const auto& [section, key] : keys) values.push_back(config.ReadString(section, key, "(missing)"));
     return values;
 }
 
-TEST(Options, OkWithoutChangesRewritesAllTenKeysWithTheSameValues) {
+TEST(Options, OkWithoutChangesRewritesEveryKeyWithTheSameValues) {
     struct Case {
         const char* name;
         std::optional<std::string> file;
@@ -128,11 +130,17 @@ TEST(Options, OkWithoutChangesRewritesAllTenKeysWithTheSameValues) {
     };
     const Case cases[] = {
         {"every key set", std::string(kCustomSettings),
-         {"7", "0", "1", "0", "0", "2", "0", "1", "/opt/sounds/start.wav", "/opt/words/big list.dat"}},
+         {"7", "0", "1", "0", "0", "2", "0", "1", "/opt/sounds/start.wav", "/opt/words/big list.dat",
+          "Ctrl+Alt+Shift+S"}},
         {"no file", std::nullopt,
-         {"3", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat"}},
+         {"3", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat", "Ctrl+Alt+Shift+S"}},
         {"one key", std::string("[SPEED]\nPlaySpeed:=9\n"),
-         {"9", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat"}},
+         {"9", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat", "Ctrl+Alt+Shift+S"}},
+        // The chord keeps the file's spelling, and an empty one stays off.
+        {"stop key spelt otherwise", std::string("[AUTO-PLAY]\nStopKey:=shift+alt+ctrl+s\n"),
+         {"3", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat", "shift+alt+ctrl+s"}},
+        {"no stop key", std::string("[AUTO-PLAY]\nStopKey:=\n"),
+         {"3", "1", "0", "1", "1", "6", "1", "0", "<dir>/Glyphmoor.wav", "<dir>/dictionary.dat", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,7 +153,7 @@ TEST(Options, OkWithoutChangesRewritesAllTenKeysWithTheSameValues) {
         std::vector<std::string> expected = c.expected;
         for (std::string& value : expected)
             if (value.rfind("<dir>", 0) == 0) value = f.dir.Path() + value.substr(5);
-        EXPECT_EQ(TenKeys(f.dir.File("Glyphmoor.ini")), expected);
+        EXPECT_EQ(AllKeys(f.dir.File("Glyphmoor.ini")), expected);
     }
 }
 
@@ -159,8 +167,9 @@ TEST(Options, OkTakesEveryControl) {
     dialog.PlayTimeList()->setCurrentIndex(0);
     dialog.SpeedSlider()->setValue(5);
     f.Click(kOk);
-    EXPECT_EQ(TenKeys(f.dir.File("Glyphmoor.ini")),
-              (std::vector<std::string>{"5", "1", "0", "1", "1", "0", "1", "0", "/tmp/other.wav", "relative/words.dat"}));
+    EXPECT_EQ(AllKeys(f.dir.File("Glyphmoor.ini")),
+              (std::vector<std::string>{"5", "1", "0", "1", "1", "0", "1", "0", "/tmp/other.wav", "relative/words.dat",
+                                        "Ctrl+Alt+Shift+S"}));
     EXPECT_EQ(f.settings.PlaySpeed, 5);
     EXPECT_EQ(f.settings.DictFile, "relative/words.dat");
 }
@@ -295,7 +304,8 @@ TEST(Options, TabFollowsTheDialogsControlOrder) {
     const std::vector<int> order = {kAlwaysOnTop,      kAlwaysHint,   kMinimizeToTray, kAlwaysPlayAgain,
                                     kPlayTime,         kNewGameStuck, kPlaySoundOnStart, kSoundFile,
                                     kSoundTest,        kBrowseSound,  kDictionaryFile, kBrowseDictionary,
-                                    kPlaySpeed,        kOk,           kCancel,         kDefault};
+                                    kPlaySpeed,        kStopKey,      kOk,             kCancel,
+                                    kDefault};
     dialog.Control(order.front())->setFocus(Qt::TabFocusReason);
     std::vector<int> visited;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -391,6 +401,81 @@ TEST(Options, OkOverAWritableSettingsFileShowsNoBox) {
     EXPECT_FALSE(test::RunModal<QMessageBox>(dialog, [&] { f.Click(kOk); }, [](QMessageBox& box) { box.accept(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("SPEED", "PlaySpeed:", 0), 9);
+}
+
+// The stop key's field: what it shows, what OK stores and saves, what
+// Cancel keeps and what Default puts there.
+TEST(Options, TheStopKeyFieldShowsSavesAndKeeps) {
+    using Edit = std::function<void(CProgramOptions&)>;
+    const auto type = [](std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> chords) -> Edit {
+        return [chords](CProgramOptions& dialog) {
+            dialog.StopKeyEdit()->setFocus(Qt::TabFocusReason);
+            for (const auto& [key, modifiers] : chords) QTest::keyClick(dialog.StopKeyEdit(), key, modifiers);
+        };
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        const char* shown;  // the field's portable text on opening
+        Edit edit;
+        int button;
+        const char* stored;  // StopKey afterwards
+        const char* saved;   // the file's StopKey afterwards
+    };
+    const std::string custom = "[AUTO-PLAY]\nStopKey:=Ctrl+Alt+K\n";
+    const Case cases[] = {
+        {"no file: the default, and OK saves it", std::nullopt, "Ctrl+Alt+Shift+S", {}, kOk, "Ctrl+Alt+Shift+S",
+         "Ctrl+Alt+Shift+S"},
+        {"a typed chord, OK", custom, "Ctrl+Alt+K", type({{Qt::Key_F9, ctrlAlt}}), kOk, "Ctrl+Alt+F9", "Ctrl+Alt+F9"},
+        {"a typed chord, Cancel", custom, "Ctrl+Alt+K", type({{Qt::Key_F9, ctrlAlt}}), kCancel, "Ctrl+Alt+K",
+         "Ctrl+Alt+K"},
+        {"two chords typed: the first is the key", custom, "Ctrl+Alt+K",
+         type({{Qt::Key_F9, ctrlAlt}, {Qt::Key_F10, ctrlAlt}}), kOk, "Ctrl+Alt+F9", "Ctrl+Alt+F9"},
+        {"cleared: OK switches the key off", custom, "Ctrl+Alt+K",
+         [](CProgramOptions& dialog) { dialog.StopKeyEdit()->clear(); }, kOk, "", ""},
+        {"Default puts the default chord back", custom, "Ctrl+Alt+K",
+         [](CProgramOptions& dialog) { QTest::mouseClick(dialog.Control(kDefault), Qt::LeftButton); }, kOk,
+         "Ctrl+Alt+Shift+S", "Ctrl+Alt+Shift+S"},
+        {"off in the file shows empty", std::string("[AUTO-PLAY]\nStopKey:=\n"), "", {}, kOk, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionsFixture f(c.file);
+        CProgramOptions& dialog = f.Open();
+        EXPECT_EQ(dialog.StopKeyEdit()->keySequence().toString(QKeySequence::PortableText).toStdString(), c.shown);
+        if (c.edit) c.edit(dialog);
+        f.Click(c.button);
+        EXPECT_EQ(dialog.result(), c.button == kOk ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(f.settings.StopKey, c.stored);
+        EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadString("AUTO-PLAY", "StopKey:", "(missing)"), c.saved);
+    }
+}
+
+// The stop key's row sits between the speed and the buttons: labelled,
+// named for screen readers, clear of every other control and inside the
+// dialog.
+TEST(Options, TheStopKeyRowIsLabelledAndFitsTheDialog) {
+    OptionsFixture f(std::nullopt);
+    CProgramOptions& dialog = f.Open();
+    QKeySequenceEdit* edit = dialog.StopKeyEdit();
+    QLabel* label = nullptr;
+    for (QLabel* candidate : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (candidate->text() == "Stop auto-play key") label = candidate;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->buddy(), edit);
+    EXPECT_EQ(edit->accessibleName(), "Stop auto-play key");
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    for (QWidget* mine : {static_cast<QWidget*>(label), static_cast<QWidget*>(edit)}) {
+        EXPECT_TRUE(dialog.rect().contains(mine->geometry())) << mine->metaObject()->className();
+        for (QWidget* other : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == label || other == edit || !other->isVisible()) continue;
+            EXPECT_FALSE(other->geometry().intersects(mine->geometry()))
+                << mine->metaObject()->className() << " meets " << other->metaObject()->className() << " "
+                << other->objectName().toStdString();
+        }
+    }
+    EXPECT_LT(edit->geometry().bottom(), dialog.Control(kOk)->geometry().top());
 }
 
 }  // namespace

@@ -165,7 +165,9 @@ TEST(TrayOnX11, ExitWhileLoadingEndsAtOnceAndTheIconGoes) {
     dialog.HideToTray();
     ASSERT_TRUE(dialog.TrayIconShown());
     ASSERT_FALSE(dialog.isVisible());
-    dialog.TrayMenu()->actions().at(1)->trigger();  // "Exit"
+    QAction* exit = dialog.TrayMenu()->findChild<QAction*>(QString::number(menu_ids::kTrayExit));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_EQ(busyAtFinish, 1);
     EXPECT_FALSE(dialog.Timers().IsActive(kCloseTimer));

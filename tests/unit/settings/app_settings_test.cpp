@@ -19,7 +19,8 @@ void PrintTo(const AppSettings& s, std::ostream* os) {
     *os << "{PlaySpeed " << s.PlaySpeed << ", AlwaysHint " << s.AlwaysHint << ", MinimizeToTray "
         << s.MinimizeToTray << ", AlwaysOnTop " << s.AlwaysOnTop << ", AlwaysPlayAgain " << s.AlwaysPlayAgain
         << ", PlayTime " << s.PlayTime << ", NewGameStuck " << s.NewGameStuck << ", PlaySoundOnStart2 "
-        << s.PlaySoundOnStart2 << ", SoundFile \"" << s.SoundFile << "\", DictFile \"" << s.DictFile << "\"}";
+        << s.PlaySoundOnStart2 << ", SoundFile \"" << s.SoundFile << "\", DictFile \"" << s.DictFile
+        << "\", StopKey \"" << s.StopKey << "\"}";
 }
 
 namespace {
@@ -41,6 +42,7 @@ const AppSettings kDefaults{
     .PlaySoundOnStart2 = false,
     .SoundFile = "/opt/quill rush/Glyphmoor.wav",
     .DictFile = "/opt/quill rush/dictionary.dat",
+    .StopKey = "Ctrl+Alt+Shift+S",
 };
 const std::string kProgramDirectory = "/opt/quill rush";
 
@@ -56,6 +58,7 @@ const AppSettings kOthers{
     .PlaySoundOnStart2 = true,
     .SoundFile = "/home/a user/My Sounds/ding.wav",
     .DictFile = " /lead and trail/words.dat ",
+    .StopKey = "Meta+F9",
 };
 
 AppSettings WithDefaultPaths(AppSettings settings) {
@@ -101,12 +104,15 @@ TEST(AppSettingsTest, LoadReadsEachKeyFromItsSection) {
              s.SoundFile = "/x y/z.wav";
          }},
         {"an empty path is a value", "[DICTIONARY]\nDictFile:=\n", [](AppSettings& s) { s.DictFile = ""; }},
+        {"an empty stop key switches it off", "[AUTO-PLAY]\nStopKey:=\n", [](AppSettings& s) { s.StopKey = ""; }},
+        {"the stop key is kept as text", "[AUTO-PLAY]\nStopKey:=Ctrl+Shift+F12\n",
+         [](AppSettings& s) { s.StopKey = "Ctrl+Shift+F12"; }},
         {"every key",
          "[SPEED]\nPlaySpeed:=1\n[GENERAL]\nAlwaysHint:=0\nMinimizeToTray:=1\nAlwaysOnTop:=0\n"
-         "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=0\nNewGameStuck:=0\n"
+         "[AUTO-PLAY]\nAlwaysPlayAgain:=0\nPlayTime:=0\nNewGameStuck:=0\nStopKey:=Alt+Meta+X\n"
          "[SOUND]\nPlaySoundOnStart2:=1\nSoundFile:=a.wav\n[DICTIONARY]\nDictFile:=b.dat\n",
          [](AppSettings& s) {
-             s = AppSettings{1, false, true, false, false, 0, false, true, "a.wav", "b.dat"};
+             s = AppSettings{1, false, true, false, false, 0, false, true, "a.wav", "b.dat", "Alt+Meta+X"};
          }},
     };
     TempDir dir;
@@ -129,7 +135,7 @@ TEST(AppSettingsTest, FreshSaveWritesSectionsAndKeysInOrder) {
     EXPECT_EQ(ReadBytes(config.Path()),
               "[SPEED]\r\nPlaySpeed:=7\r\n"
               "[GENERAL]\r\nAlwaysHint:=0\r\nMinimizeToTray:=1\r\nAlwaysOnTop:=0\r\n"
-              "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=2\r\nNewGameStuck:=0\r\n"
+              "[AUTO-PLAY]\r\nAlwaysPlayAgain:=0\r\nPlayTime:=2\r\nNewGameStuck:=0\r\nStopKey:=Meta+F9\r\n"
               "[SOUND]\r\nPlaySoundOnStart2:=1\r\nSoundFile:=/home/a user/My Sounds/ding.wav\r\n"
               "[DICTIONARY]\r\nDictFile:=\" /lead and trail/words.dat \"\r\n");
 }
@@ -166,6 +172,7 @@ TEST(AppSettingsTest, SaveIntoExistingFileKeepsEverythingElse) {
               "[Custom]\r\nmine=1\r\n[GENERAL]\r\nAlwaysOnTop:=0\r\nAlwaysHint:=1\r\nMinimizeToTray:=0\r\n; end\r\n"
               "[SPEED]\r\nPlaySpeed:=5\r\n"
               "[AUTO-PLAY]\r\nAlwaysPlayAgain:=1\r\nPlayTime:=6\r\nNewGameStuck:=1\r\n"
+              "StopKey:=Ctrl+Alt+Shift+S\r\n"
               "[DICTIONARY]\r\nDictFile:=/opt/quill rush/dictionary.dat\r\n");
 }
 
