@@ -229,7 +229,7 @@ class Browser:
     """
 
     def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
-                 platform='x11', scale=1, remote=False):
+                 platform='x11', scale=1):
         self.url = url
         self.scale = scale  # Chromium's display scale (device pixels per CSS pixel)
         self.platform = platform
@@ -238,7 +238,6 @@ class Browser:
         self.app = app
         self.more_tabs = list(more_tabs)  # further tabs of a normal window, after the first
         self.title_fragment = title  # how window() knows the window: a part of its first title
-        self.remote = remote  # Firefox: takes addresses from another Firefox on its profile (open_tab)
         self.process = None
         self.profile = None
         self.window_id = None
@@ -256,8 +255,7 @@ class Browser:
         if BROWSER_KIND == 'firefox':
             write_firefox_profile(self.profile)
             # Firefox has no window-position flag: window() places the window.
-            args = [firefox_binary(), '--profile', self.profile, *([] if self.remote else ['--no-remote']),
-                    '--new-instance', self.url]
+            args = [firefox_binary(), '--profile', self.profile, '--no-remote', '--new-instance', self.url]
             # HOME in the profile too: nothing of the run stays in the user's own.
             env = dict(os.environ, HOME=self.profile, MOZ_CRASHREPORTER_DISABLE='1', MOZ_DISABLE_AUTO_SAFE_MODE='1')
             for name in ('XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_DATA_HOME'):
@@ -278,17 +276,13 @@ class Browser:
         log.close()
 
     def open_tab(self, url):
-        """Opens `url` in a new tab of this browser's window, the way another
+        """Opens `url` in a new tab of this Chromium's window, the way another
         program opens a link: a second Chromium on the same profile hands the
-        address over to the running one and exits. No input event is sent."""
-        if BROWSER_KIND == 'firefox':
-            # A Firefox started with remote=True takes the address over.
-            env = dict(os.environ, HOME=self.profile, MOZ_CRASHREPORTER_DISABLE='1')
-            env.pop('WAYLAND_DISPLAY', None)
-            args, env = [firefox_binary(), '--profile', self.profile, '--new-tab', url], env
-        else:
-            args, env = [chromium_binary(), *CHROMIUM_FLAGS, f'--user-data-dir={self.profile}', url], None
-        result = subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, timeout=30, env=env)
+        address over to the running one and exits. No input event is sent.
+        (A Firefox here takes no such hand-over: it runs without remote
+        control, which a session without D-Bus cannot give it.)"""
+        result = subprocess.run([chromium_binary(), *CHROMIUM_FLAGS, f'--user-data-dir={self.profile}', url],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
         if result.returncode != 0:
             raise BoardError(f'opening a tab failed ({result.returncode}): {result.stderr[-300:]!r}')
 

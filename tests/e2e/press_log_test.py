@@ -21,20 +21,12 @@ import threading
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice_board as pb  # noqa: E402
 from press_log import PressRecorder, RecorderError  # noqa: E402
+from scan_solve_test import Failed, expect  # noqa: E402
 
 SKIP = 77
 WITNESS_RECT = (100, 100, 300, 200)  # x, y, width, height
 FIRST_TITLE = 'Press log first'
 SECOND_TITLE = 'Press log second'
-
-
-class Failed(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failed(message)
 
 
 def xdotool(*args):

@@ -183,7 +183,7 @@ class Scene:
         self.witness.window()
         query = dict(query or {'letters': LETTERS, 'layout': 'regular'}, seconds=600, log=self.log.url)
         self.game = stack.enter_context(pb.Browser(pb.board_url(query), size=BOARD_RECT[2:],
-                                                   position=BOARD_RECT[:2], app=not tabs, remote=tabs,
+                                                   position=BOARD_RECT[:2], app=not tabs,
                                                    more_tabs=[witness_url] if tabs else []))
         expect(self.log.wait_for('round', timeout=30) is not None, 'no round event')
         if tabs:
@@ -345,9 +345,10 @@ def button_presses(recorder, since, window):
 
 
 def run_new_tabs(args, workdir):
-    """Another program opens pages in the game's browser window while
-    auto-play runs, mid-word where it can: the window's title changes at
-    once, the old tab's pixels stay until the new tab paints. The X server
+    """New tabs come to the front of the game's browser window while
+    auto-play runs, mid-word where they can: a page another program opens
+    there, or the player's Ctrl+T. The window's title changes at once, the
+    old tab's pixels stay until the new tab paints. The X server
     delivers no press to the window while it shows another page, the pages
     opened get no click, and every word the board logs is whole."""
     from contextlib import ExitStack
@@ -363,7 +364,12 @@ def run_new_tabs(args, workdir):
         for opening in range(args.openings):
             expect(scene.log.wait_for('tile', timeout=30) is not None, f'opening {opening}: no tile clicked')
             before_open = recorder.mark()
-            scene.game.open_tab(tab_url)
+            if opening % 2 == 0 and pb.BROWSER_KIND == 'chromium':
+                scene.game.open_tab(tab_url)
+            else:
+                # The player's own Ctrl+T: the keys pause auto-play as well.
+                xdotool('windowactivate', '--sync', game)
+                xdotool('key', '--clearmodifiers', 'ctrl+t')
             shown = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
                                       and GAME_TITLE not in r['title'], since=before_open, timeout=20)
             expect(shown is not None, f'opening {opening}: the new tab never showed')
