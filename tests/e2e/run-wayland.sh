@@ -7,7 +7,8 @@
 # sway runs on the headless wlroots backend, mutter with --headless. The
 # compositor and the command run as the unprivileged user nobody (sway
 # refuses to run as root) inside namespaces of their own: mount (a private
-# /tmp, so the X display number, its lock files and sockets are ours alone),
+# /tmp, so the X display number, its lock files and sockets are ours alone;
+# a checkout or build tree under /tmp is bound back into it),
 # IPC (the capture's shared memory), network (loopback only: the practice
 # board's log server and the abstract X sockets), PID and UTS. Leaving the
 # PID namespace ends everything started in it, even after a kill; before
@@ -69,7 +70,29 @@ fi
 if [ "$stage" = namespace ]; then
   # Still root, now alone: loopback up, a private /tmp, then the unprivileged user.
   ip link set lo up || exit 1
+  # A checkout, a build tree or a file named on the command line may live
+  # under /tmp: the private /tmp would hide them. The old /tmp is bound to
+  # /mnt (only in this mount namespace) while the new one is mounted, and each
+  # of their folders right under it is bound back into the new one.
+  keep=()
+  for path in "$(dirname "$(dirname "$(dirname "$self")")")" "$PWD" "$@"; do
+    case "$path" in
+      /tmp/*) rest=${path#/tmp/}; keep+=("${rest%%/*}") ;;
+    esac
+  done
+  if [ ${#keep[@]} -gt 0 ]; then
+    mount --bind /tmp /mnt || exit 1
+  fi
   mount -t tmpfs -o mode=1777,size=512m quillrush-tmp /tmp || exit 1
+  for top in "${keep[@]}"; do
+    [ -e "/tmp/$top" ] && continue
+    if [ -d "/mnt/$top" ]; then
+      mkdir "/tmp/$top" && mount --bind "/mnt/$top" "/tmp/$top" || exit 1
+    fi
+  done
+  if [ ${#keep[@]} -gt 0 ]; then
+    umount -l /mnt || exit 1
+  fi
   # As on any desktop, the X socket folder is there before the compositor.
   mkdir -m 1777 /tmp/.X11-unix
   session=/tmp/session
