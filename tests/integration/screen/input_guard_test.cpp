@@ -53,7 +53,7 @@ struct Desk {
         const Rect& t = locator.area().tileRects[0];
         tile0 = {(t.left + t.right) / 2, (t.top + t.bottom) / 2};
     }
-    static constexpr TileLetters kRead{"Q", "U", "I", "C", "K", "V", "Y", "N", "G", "T"};
+    static inline const TileLetters kRead{"Q", "U", "I", "C", "K", "V", "Y", "N", "G", "T"};
 };
 
 struct GuardCase {
