@@ -209,10 +209,7 @@ void CProgramOptions::accept() {
 }
 
 void CProgramOptions::OnDefault() {
-    // These two take effect at once, even if the dialog is then cancelled.
-    settings_.PlaySpeed = kDefaultSpeed;
-    settings_.PlayTime = kNeverStop;
-
+    // Only the controls change: Cancel must leave the settings as they were.
     Check(kMinimizeToTray)->setChecked(false);
     Check(kAlwaysOnTop)->setChecked(true);
     Check(kAlwaysHint)->setChecked(true);

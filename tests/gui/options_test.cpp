@@ -174,7 +174,7 @@ TEST(Options, OkTakesEveryControl) {
     EXPECT_EQ(f.settings.DictFile, "relative/words.dat");
 }
 
-TEST(Options, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
+TEST(Options, DefaultThenCancelChangesNothing) {
     OptionsFixture f{std::string(kCustomSettings)};
     const AppSettings before = f.settings;
     CProgramOptions& dialog = f.Open();
@@ -186,17 +186,22 @@ TEST(Options, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
     EXPECT_EQ(dialog.PlayTimeList()->currentIndex(), 6);
     EXPECT_EQ(f.Text(kDictionaryFile), f.dir.File("dictionary.dat"));
     EXPECT_EQ(f.Text(kSoundFile), f.dir.File("Glyphmoor.wav"));
-    // Speed and play time changed at once.
-    EXPECT_EQ(f.settings.PlaySpeed, 3);
-    EXPECT_EQ(f.settings.PlayTime, 6);
+    // Until OK, the settings the program uses stay as they were.
+    EXPECT_EQ(f.settings, before);
 
     f.Click(kCancel);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    AppSettings expected = before;
-    expected.PlaySpeed = 3;
-    expected.PlayTime = 6;
-    EXPECT_EQ(f.settings, expected);
+    EXPECT_EQ(f.settings, before);
     EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+
+    // The dialog opened again shows and saves the kept values, not the defaults.
+    CProgramOptions& again = f.Open();
+    EXPECT_EQ(again.SpeedSlider()->value(), 7);
+    EXPECT_EQ(again.PlayTimeList()->currentIndex(), 2);
+    f.Click(kOk);
+    EXPECT_EQ(f.settings, before);
+    EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("SPEED", "PlaySpeed:", 0), 7);
+    EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("AUTO-PLAY", "PlayTime:", 0), 2);
 }
 
 TEST(Options, CancelDropsTheControls) {
