@@ -279,7 +279,7 @@ void CEditDictionary::OnRemove() {
 void CEditDictionary::OnChange() {
     const std::string remembered = fileInUse_;
     const std::optional<QString> chosen =
-        env_.chooseFile(this, FileRequest{QStringLiteral("dat files(*.dat)"), QStringLiteral("dat"), FromUtf8(fileInUse_)});
+        env_.chooseFile(this, FileRequest{WordListFilters(), QStringLiteral("dat"), FromUtf8(fileInUse_)});
     if (!chosen) return;
     fileInUse_ = Utf8(*chosen);
     fileLabel_->setText(*chosen);

@@ -233,13 +233,13 @@ void CProgramOptions::OnSoundTest() {
 
 void CProgramOptions::OnBrowseSound() {
     QLineEdit* edit = Edit(kSoundFile);
-    if (const auto chosen = env_.chooseFile(this, {QStringLiteral("wav files(*.wav)"), QStringLiteral("wav"), edit->text()}))
+    if (const auto chosen = env_.chooseFile(this, {{QStringLiteral("wav files(*.wav)")}, QStringLiteral("wav"), edit->text()}))
         edit->setText(*chosen);
 }
 
 void CProgramOptions::OnBrowseDictionary() {
     QLineEdit* edit = Edit(kDictionaryFile);
-    if (const auto chosen = env_.chooseFile(this, {QStringLiteral("dat files(*.dat)"), QStringLiteral("dat"), edit->text()}))
+    if (const auto chosen = env_.chooseFile(this, {WordListFilters(), QStringLiteral("dat"), edit->text()}))
         edit->setText(*chosen);
 }
 

@@ -403,7 +403,8 @@ TEST(EditorChange, TheSameFileAgainDoesNotReload) {
     f.chosen = QString::fromStdString(f.settings.DictFile);
     f.Click(kChange);
     ASSERT_EQ(f.requests.size(), 1u);
-    EXPECT_EQ(f.requests[0].filter, "dat files(*.dat)");
+    EXPECT_EQ(f.requests[0].filters,
+              (QStringList{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(f.requests[0].defaultSuffix, "dat");
     EXPECT_EQ(f.requests[0].current.toStdString(), f.settings.DictFile);
     EXPECT_FALSE(editor.Loading());

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,19 +272,21 @@ TEST(Options, TheSoundTestPlaysThePathInTheEditConfirmedOrNot) {
 TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
     struct Case {
         int button, edit;
-        const char* filter;
+        QStringList filters;
         const char* suffix;
         std::optional<QString> chosen;
         const char* shown;
     };
+    const QStringList wav{QStringLiteral("wav files(*.wav)")};
+    const QStringList wordLists{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")};
     const Case cases[] = {
-        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", QStringLiteral("/snd/ding.wav"), "/snd/ding.wav"},
-        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", std::nullopt, "/opt/sounds/start.wav"},
-        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", QStringLiteral("/w/new.dat"), "/w/new.dat"},
-        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", std::nullopt, "/opt/words/big list.dat"},
+        {kBrowseSound, kSoundFile, wav, "wav", QStringLiteral("/snd/ding.wav"), "/snd/ding.wav"},
+        {kBrowseSound, kSoundFile, wav, "wav", std::nullopt, "/opt/sounds/start.wav"},
+        {kBrowseDictionary, kDictionaryFile, wordLists, "dat", QStringLiteral("/w/new.txt"), "/w/new.txt"},
+        {kBrowseDictionary, kDictionaryFile, wordLists, "dat", std::nullopt, "/opt/words/big list.dat"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.filter);
+        SCOPED_TRACE(c.filters.join(QStringLiteral(";;")).toStdString());
         OptionsFixture f{std::string(kCustomSettings)};
         const std::string before = f.dir.Read("Glyphmoor.ini");
         f.Open();
@@ -291,12 +294,31 @@ TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
         f.chosen = c.chosen;
         f.Click(c.button);
         ASSERT_EQ(f.requests.size(), 1u);
-        EXPECT_EQ(f.requests[0].filter, c.filter);
+        EXPECT_EQ(f.requests[0].filters, c.filters);
         EXPECT_EQ(f.requests[0].defaultSuffix, c.suffix);
         EXPECT_EQ(f.requests[0].current.toStdString(), current);
         EXPECT_EQ(f.Text(c.edit), c.shown);
         EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), before);  // nothing is saved before OK
     }
+}
+
+// The toolkit's file dialog offers the requested file types, the first one
+// chosen, so the word lists show first and any file can still be picked.
+TEST(Options, TheFileDialogOffersTheWordListTypesThenAllFiles) {
+    QWidget owner;
+    QStringList offered;
+    QString selected;
+    ASSERT_TRUE(test::RunModal<QDialog>(
+        owner, [&] { ChooseExistingFile(&owner, {WordListFilters(), QStringLiteral("dat"), QString()}); },
+        [&](QDialog& shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+        }));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(selected, QStringLiteral("Word lists (*.txt *.dat *.dic)"));
 }
 
 // Tab walks the controls row by row in the dialog's own order, and
