@@ -234,6 +234,50 @@ TEST(TrayMenu, TheAutoPlayItemSendsTheAutoplayCommand) {
     }
 }
 
+// The panel shows only the icon's own menu: it is the tray menu, set before
+// the icon is first shown.
+TEST(TrayMenu, IsTheIconsOwnMenu) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    dialog.AddTrayIcon();  // the offscreen platform has no tray, but the icon is made
+    ASSERT_NE(dialog.TrayIcon(), nullptr);
+    ASSERT_NE(dialog.TrayMenu(), nullptr);
+    EXPECT_EQ(dialog.TrayIcon()->contextMenu(), dialog.TrayMenu());
+}
+
+// What the icon reports: a single click (all a StatusNotifierItem panel
+// sends) or a double click brings the hidden or minimised window back; the
+// menu request and the middle button leave it where it is.
+TEST(TrayIcon, AClickOrADoubleClickRestoresTheWindow) {
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        bool minimised;  // else hidden
+        bool restored;
+    };
+    const Case cases[] = {
+        {QSystemTrayIcon::Trigger, false, true},      {QSystemTrayIcon::Trigger, true, true},
+        {QSystemTrayIcon::DoubleClick, false, true},  {QSystemTrayIcon::DoubleClick, true, true},
+        {QSystemTrayIcon::Context, false, false},     {QSystemTrayIcon::MiddleClick, false, false},
+        {QSystemTrayIcon::Unknown, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reason " << c.reason << (c.minimised ? " minimised" : " hidden"));
+        DialogFixture f;
+        CDictionaryDlg& dialog = f.OpenLoaded();
+        dialog.AddTrayIcon();
+        ASSERT_NE(dialog.TrayIcon(), nullptr);
+        if (c.minimised) {
+            dialog.showMinimized();
+            ASSERT_TRUE(WaitUntil([&] { return dialog.isMinimized(); }));
+        } else {
+            dialog.hide();
+        }
+        emit dialog.TrayIcon()->activated(c.reason);
+        EXPECT_EQ(dialog.isVisible() && !dialog.isMinimized(), c.restored);
+        EXPECT_FALSE(dialog.TrayIconShown());
+    }
+}
+
 TEST(TrayDialog, TheTooltipIsCutTo127Characters) {
     CTrayDialog tray;
     tray.SetTrayTooltip(QString(200, QLatin1Char('x')));
