@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "app/app_icon.h"
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
+#include "app/menu_commands.h"
 #include "ui/qt_timer_host.h"
 #include "app/skin_button.h"
 #include "app/status_static.h"
@@ -169,6 +171,7 @@ void CDictionaryDlg::CreateMenuBar() {
     struct Item {
         int id;
         const char* text;
+        QKeySequence shortcut = {};
     };
     auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
         QMenu* menu = menuBar_->addMenu(QString::fromLatin1(title));
@@ -179,6 +182,7 @@ void CDictionaryDlg::CreateMenuBar() {
             }
             QAction* action = menu->addAction(QString::fromLatin1(item.text));
             action->setObjectName(QString::number(item.id));
+            action->setShortcut(item.shortcut);
             connect(action, &QAction::triggered, this, [this, id = item.id] {
                 if (!OnMenuCommand(id) && hooks_.command) hooks_.command(id);
             });
@@ -199,7 +203,11 @@ void CDictionaryDlg::CreateMenuBar() {
                       {0, nullptr},
                       {32781, "&Submit a bug report"}});
     // What the system menu of the window would carry: X11 window menus belong to the window manager.
-    addMenu("&Window", {{16, "&About Quillrush..."}, {0, nullptr}, {43680, "Minimize to tray ..."}});
+    addMenu("&Window", {{16, "&About Quillrush..."},
+                        {0, nullptr},
+                        {43680, "Minimize to tray ..."},
+                        {0, nullptr},
+                        {menu_ids::kQuit, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
 }
 
 void CDictionaryDlg::OnInitDialog() {

@@ -60,6 +60,10 @@ bool CDictionaryDlg::OnMenuCommand(int id) {
         // The same command as the button, so it starts and stops alike.
         if (hooks_.command) hooks_.command(controls::kAutoplay);
         return true;
+    case menu_ids::kQuit:
+        // The close box's way: a running load is stopped and waited for.
+        close();
+        return true;
     case menu_ids::kTrayExit:
         // At once, even while a load runs: the close box would wait for it.
         // The loader is stopped and joined when the window is destroyed.

@@ -15,6 +15,8 @@ constexpr int kBugReport = 32781;
 // "&Window"
 constexpr int kWindowAbout = 16;
 constexpr int kMinimizeToTray = 43680;
+// Ends the program as the close box does, a running load stopped first.
+constexpr int kQuit = 32792;
 // The tray menu
 constexpr int kTrayShow = 32783;
 constexpr int kTrayExit = 32782;

@@ -1,6 +1,5 @@
 #include "app/tray_dialog.h"
 
-#include <QCursor>
 #include <QMenu>
 
 namespace quillrush {
@@ -16,18 +15,22 @@ void CTrayDialog::SetTrayIconImage(const QIcon& icon) { image_ = icon; }
 
 void CTrayDialog::SetTrayTooltip(const QString& text) { tooltip_ = text.left(kTooltipLimit); }
 
-void CTrayDialog::SetTrayMenu(QMenu* menu) { menu_ = menu; }
+void CTrayDialog::SetTrayMenu(QMenu* menu) {
+    menu_ = menu;
+    if (icon_) icon_->setContextMenu(menu_);
+}
 
 bool CTrayDialog::AddTrayIcon() {
     if (iconShown_) return false;
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
     if (!icon_) {
         // Made on first use, so a dialog that never hides to the tray
         // never talks to the notification area.
         icon_ = std::make_unique<QSystemTrayIcon>();
-        connect(icon_.get(), &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
+        // Set before the icon is shown: that is when it is exported to the panel.
+        icon_->setContextMenu(menu_);
+        connect(icon_.get(), &QSystemTrayIcon::activated, this, &CTrayDialog::TrayActivated);
     }
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
     icon_->setIcon(image_);
     icon_->setToolTip(tooltip_);
     icon_->show();
@@ -49,28 +52,15 @@ bool CTrayDialog::UpdateTrayIcon() {
     return true;
 }
 
-void CTrayDialog::TrayLeftDoubleClick(const QPoint&) { TrayRestore(); }
-
-void CTrayDialog::TrayMenuRequest(const QPoint& position) {
-    if (!menu_ || menu_->isVisible()) return;
-    const QSize size = menu_->sizeHint();
-    // The toolkit keeps the menu on the screen if this would leave it.
-    menu_->popup(position - QPoint(size.width(), size.height()));
-}
-
-void CTrayDialog::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    const QPoint position = QCursor::pos();
+void CTrayDialog::TrayActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
-        TrayLeftDown(position);
-        break;
     case QSystemTrayIcon::DoubleClick:
-        TrayLeftDoubleClick(position);
-        break;
-    case QSystemTrayIcon::Context:
-        TrayMenuRequest(position);
+        TrayRestore();
         break;
     default:
+        // Context: the panel (or the toolkit on the old tray) shows the
+        // icon's own menu.
         break;
     }
 }

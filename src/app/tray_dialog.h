@@ -1,8 +1,10 @@
 #pragma once
 // A dialog that can stand in the notification area ("tray") while it is
-// hidden: an icon with a tooltip and a popup menu, shown only while the
-// window is hidden. Clicks on the icon arrive as the virtual Tray* calls;
-// a double click restores the window by default.
+// hidden: an icon with a tooltip and a menu, shown only while the window is
+// hidden. The menu is the icon's own, so the panel shows it (a
+// StatusNotifierItem host shows only a menu the program exports). A single
+// click or a double click restores the window: those hosts send an
+// activation on a single click and never a double click.
 
 #include <QDialog>
 #include <QIcon>
@@ -26,7 +28,7 @@ public:
     void SetTrayIconImage(const QIcon& icon);
     // Longer texts are cut to kTooltipLimit characters.
     void SetTrayTooltip(const QString& text);
-    // The popup menu of the icon (not owned; it must outlive the icon's use).
+    // The menu of the icon (not owned; it must outlive the icon's use).
     void SetTrayMenu(QMenu* menu);
 
     // Shows the icon. False when it is shown already, when there is no
@@ -43,16 +45,14 @@ public:
     // The platform icon while one exists (it is made on the first add).
     QSystemTrayIcon* TrayIcon() const { return icon_.get(); }
 
+    // What the icon reports: a click or a double click restores; the menu
+    // is the panel's to show.
+    void TrayActivated(QSystemTrayIcon::ActivationReason reason);
+
 protected:
-    // What the icon reports, with the cursor position on the screen.
     virtual void TrayRestore() {}
-    virtual void TrayLeftDown(const QPoint& /*position*/) {}
-    virtual void TrayLeftDoubleClick(const QPoint& position);
-    // Shows the tray menu with its bottom-right corner at `position`.
-    virtual void TrayMenuRequest(const QPoint& position);
 
 private:
-    void OnActivated(QSystemTrayIcon::ActivationReason reason);
 
     QIcon image_;
     QString tooltip_;

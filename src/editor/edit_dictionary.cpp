@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -145,6 +146,8 @@ void CEditDictionary::CreateControls() {
     searchEdit_ = Place(new QLineEdit(this), kSearchEdit, {6, 48, 76, 14});
     addEdit_ = Place(new QLineEdit(this), kAddEdit, {8, 83, 76, 14});
     removeEdit_ = Place(new QLineEdit(this), kRemoveEdit, {7, 115, 76, 14});
+    // The line edit leaves Enter to the dialog, whose default button is Done.
+    addEdit_->installEventFilter(this);
     connect(searchEdit_, &QLineEdit::textChanged, this, &CEditDictionary::SelectPrefix);
     connect(removeEdit_, &QLineEdit::textChanged, this, &CEditDictionary::SelectPrefix);
 }
@@ -251,6 +254,18 @@ void CEditDictionary::OnSearch() {
     if (model_->List().FindEqual(text) != EditorWordList::npos) SetStatus("WORD <" + text + "> FOUND");
 }
 
+bool CEditDictionary::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == addEdit_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Add is disabled while a list loads; the word then stays typed.
+            if (add_->isEnabled()) OnAdd();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void CEditDictionary::OnAdd() {
     const std::string text = Utf8(addEdit_->text());
     if (text.empty()) return;
@@ -279,7 +294,7 @@ void CEditDictionary::OnRemove() {
 void CEditDictionary::OnChange() {
     const std::string remembered = fileInUse_;
     const std::optional<QString> chosen =
-        env_.chooseFile(this, FileRequest{QStringLiteral("dat files(*.dat)"), QStringLiteral("dat"), FromUtf8(fileInUse_)});
+        env_.chooseFile(this, FileRequest{WordListFilters(), QStringLiteral("dat"), FromUtf8(fileInUse_)});
     if (!chosen) return;
     fileInUse_ = Utf8(*chosen);
     fileLabel_->setText(*chosen);

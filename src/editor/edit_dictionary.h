@@ -111,6 +111,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter in the add box adds its word instead of pressing Done.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

@@ -209,10 +209,7 @@ void CProgramOptions::accept() {
 }
 
 void CProgramOptions::OnDefault() {
-    // These two take effect at once, even if the dialog is then cancelled.
-    settings_.PlaySpeed = kDefaultSpeed;
-    settings_.PlayTime = kNeverStop;
-
+    // Only the controls change: Cancel must leave the settings as they were.
     Check(kMinimizeToTray)->setChecked(false);
     Check(kAlwaysOnTop)->setChecked(true);
     Check(kAlwaysHint)->setChecked(true);
@@ -236,13 +233,13 @@ void CProgramOptions::OnSoundTest() {
 
 void CProgramOptions::OnBrowseSound() {
     QLineEdit* edit = Edit(kSoundFile);
-    if (const auto chosen = env_.chooseFile(this, {QStringLiteral("wav files(*.wav)"), QStringLiteral("wav"), edit->text()}))
+    if (const auto chosen = env_.chooseFile(this, {{QStringLiteral("wav files(*.wav)")}, QStringLiteral("wav"), edit->text()}))
         edit->setText(*chosen);
 }
 
 void CProgramOptions::OnBrowseDictionary() {
     QLineEdit* edit = Edit(kDictionaryFile);
-    if (const auto chosen = env_.chooseFile(this, {QStringLiteral("dat files(*.dat)"), QStringLiteral("dat"), edit->text()}))
+    if (const auto chosen = env_.chooseFile(this, {WordListFilters(), QStringLiteral("dat"), edit->text()}))
         edit->setText(*chosen);
 }
 

@@ -2,8 +2,8 @@
 // The program options dialog: the settings as check boxes, two paths
 // with browse buttons, a sound test, the play-time choice, the speed
 // slider and the stop key's chord. OK copies every control into the settings and saves them all;
-// Default sets PlaySpeed and PlayTime at once and the controls to their
-// defaults; Cancel drops the controls.
+// Default sets the controls to their defaults; Cancel drops the controls
+// and leaves the settings and the file as they were.
 
 #include <QDialog>
 

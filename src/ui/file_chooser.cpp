@@ -9,7 +9,7 @@ std::optional<QString> ChooseExistingFile(QWidget* parent, const FileRequest& re
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(request.filter);
+    dialog.setNameFilters(request.filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.current.isEmpty()) {
         const QFileInfo current(request.current);

@@ -206,6 +206,26 @@ TEST(EditorCommands, Add) {
     }
 }
 
+// Enter in the add box is the Add button: the word joins the list and the
+// editor stays open with it, on either Enter key.
+TEST(EditorCommands, EnterInTheAddBoxAddsTheWordAndKeepsTheEditorOpen) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        EditorFixture f;
+        CEditDictionary& editor = f.OpenLoaded();
+        std::vector<std::string> expected = f.Words();
+        expected.push_back("emu");
+        f.Type(kAddEdit, QStringLiteral("emu"));
+        QTest::keyClick(f.Edit(kAddEdit), key);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.result(), 0);
+        EXPECT_EQ(editor.StatusText(), "THE WORD <emu> ADDED");
+        EXPECT_EQ(f.Words(), expected);
+        EXPECT_TRUE(f.Enabled(kSave));
+        EXPECT_EQ(f.dir.Read("words.dat"), kCatDogCat);  // nothing saved yet
+    }
+}
+
 TEST(EditorCommands, Search) {
     struct Case {
         const char* text;
@@ -403,7 +423,8 @@ TEST(EditorChange, TheSameFileAgainDoesNotReload) {
     f.chosen = QString::fromStdString(f.settings.DictFile);
     f.Click(kChange);
     ASSERT_EQ(f.requests.size(), 1u);
-    EXPECT_EQ(f.requests[0].filter, "dat files(*.dat)");
+    EXPECT_EQ(f.requests[0].filters,
+              (QStringList{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(f.requests[0].defaultSuffix, "dat");
     EXPECT_EQ(f.requests[0].current.toStdString(), f.settings.DictFile);
     EXPECT_FALSE(editor.Loading());

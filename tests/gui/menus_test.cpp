@@ -4,12 +4,16 @@
 // platform has none).
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/about_dlg.h"
 #include "app/dialog_controls.h"
@@ -137,6 +141,69 @@ TEST(WindowMenu, CarriesAboutAndMinimizeToTray) {
     EXPECT_EQ(dialog.MenuCommand(controls::kDictionaryEditor)->text(), "&Dictionary Editor...");
 }
 
+TEST(WindowMenu, CarriesQuitOnCtrlQ) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    QAction* quit = dialog.MenuCommand(menu_ids::kQuit);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->text(), "&Quit");
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // In the Window menu, after Minimize to tray.
+    QMenu* window = nullptr;
+    for (QAction* title : dialog.findChild<QMenuBar*>()->actions())
+        if (title->text() == "&Window") window = title->menu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->actions().isEmpty());
+    EXPECT_EQ(window->actions().back(), quit);
+}
+
+// Quit by its item or by Ctrl+Q ends the idle window at once, as the close
+// box does.
+TEST(WindowMenu, QuitClosesTheIdleWindow) {
+    const std::function<void(CDictionaryDlg&)> ways[] = {
+        [](CDictionaryDlg& dialog) { dialog.MenuCommand(menu_ids::kQuit)->trigger(); },
+        [](CDictionaryDlg& dialog) {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Q, Qt::ControlModifier);
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way) {
+        SCOPED_TRACE(way);
+        DialogFixture f;
+        CDictionaryDlg& dialog = f.OpenLoaded();
+        int result = -1;
+        QObject::connect(&dialog, &QDialog::finished, [&](int r) { result = r; });
+        ways[way](dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(result, QDialog::Rejected);
+        EXPECT_FALSE(dialog.Timers().IsActive(kCloseTimer));
+    }
+}
+
+// During a load Quit does what the close box does: it stops the load and
+// closes only once the loader has ended (Exit of the tray does not wait).
+TEST(WindowMenu, QuitWhileLoadingStopsTheLoadAndClosesWhenItHasEnded) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.Open();
+    int result = -1;
+    int busyAtFinish = -1;
+    QObject::connect(&dialog, &QDialog::finished, [&](int r) {
+        result = r;
+        busyAtFinish = dialog.Work().busy;
+    });
+    // The loader waits for this thread, so the load is still running.
+    ASSERT_EQ(dialog.Work().busy, 1);
+    dialog.MenuCommand(menu_ids::kQuit)->trigger();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Work().abortRequested, 1);
+    EXPECT_TRUE(dialog.Timers().IsActive(kCloseTimer));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(busyAtFinish, 0);
+    EXPECT_FALSE(dialog.LoaderRunning());
+}
+
 TEST(TrayMenu, ShowAutoPlayAndExitWithTheRunesTooltip) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.OpenLoaded();
@@ -164,6 +231,50 @@ TEST(TrayMenu, TheAutoPlayItemSendsTheAutoplayCommand) {
     for (const Case c : {Case{true, "Stop auto-play"}, Case{false, "Start auto-play"}}) {
         dialog.SetAutoPlayShown(c.on);
         EXPECT_EQ(item->text().toStdString(), c.text);
+    }
+}
+
+// The panel shows only the icon's own menu: it is the tray menu, set before
+// the icon is first shown.
+TEST(TrayMenu, IsTheIconsOwnMenu) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    dialog.AddTrayIcon();  // the offscreen platform has no tray, but the icon is made
+    ASSERT_NE(dialog.TrayIcon(), nullptr);
+    ASSERT_NE(dialog.TrayMenu(), nullptr);
+    EXPECT_EQ(dialog.TrayIcon()->contextMenu(), dialog.TrayMenu());
+}
+
+// What the icon reports: a single click (all a StatusNotifierItem panel
+// sends) or a double click brings the hidden or minimised window back; the
+// menu request and the middle button leave it where it is.
+TEST(TrayIcon, AClickOrADoubleClickRestoresTheWindow) {
+    struct Case {
+        QSystemTrayIcon::ActivationReason reason;
+        bool minimised;  // else hidden
+        bool restored;
+    };
+    const Case cases[] = {
+        {QSystemTrayIcon::Trigger, false, true},      {QSystemTrayIcon::Trigger, true, true},
+        {QSystemTrayIcon::DoubleClick, false, true},  {QSystemTrayIcon::DoubleClick, true, true},
+        {QSystemTrayIcon::Context, false, false},     {QSystemTrayIcon::MiddleClick, false, false},
+        {QSystemTrayIcon::Unknown, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reason " << c.reason << (c.minimised ? " minimised" : " hidden"));
+        DialogFixture f;
+        CDictionaryDlg& dialog = f.OpenLoaded();
+        dialog.AddTrayIcon();
+        ASSERT_NE(dialog.TrayIcon(), nullptr);
+        if (c.minimised) {
+            dialog.showMinimized();
+            ASSERT_TRUE(WaitUntil([&] { return dialog.isMinimized(); }));
+        } else {
+            dialog.hide();
+        }
+        emit dialog.TrayIcon()->activated(c.reason);
+        EXPECT_EQ(dialog.isVisible() && !dialog.isMinimized(), c.restored);
+        EXPECT_FALSE(dialog.TrayIconShown());
     }
 }
 

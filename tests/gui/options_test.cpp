@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,7 +175,7 @@ TEST(Options, OkTakesEveryControl) {
     EXPECT_EQ(f.settings.DictFile, "relative/words.dat");
 }
 
-TEST(Options, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
+TEST(Options, DefaultThenCancelChangesNothing) {
     OptionsFixture f{std::string(kCustomSettings)};
     const AppSettings before = f.settings;
     CProgramOptions& dialog = f.Open();
@@ -186,17 +187,22 @@ TEST(Options, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
     EXPECT_EQ(dialog.PlayTimeList()->currentIndex(), 6);
     EXPECT_EQ(f.Text(kDictionaryFile), f.dir.File("dictionary.dat"));
     EXPECT_EQ(f.Text(kSoundFile), f.dir.File("Glyphmoor.wav"));
-    // Speed and play time changed at once.
-    EXPECT_EQ(f.settings.PlaySpeed, 3);
-    EXPECT_EQ(f.settings.PlayTime, 6);
+    // Until OK, the settings the program uses stay as they were.
+    EXPECT_EQ(f.settings, before);
 
     f.Click(kCancel);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    AppSettings expected = before;
-    expected.PlaySpeed = 3;
-    expected.PlayTime = 6;
-    EXPECT_EQ(f.settings, expected);
+    EXPECT_EQ(f.settings, before);
     EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), kCustomSettings);
+
+    // The dialog opened again shows and saves the kept values, not the defaults.
+    CProgramOptions& again = f.Open();
+    EXPECT_EQ(again.SpeedSlider()->value(), 7);
+    EXPECT_EQ(again.PlayTimeList()->currentIndex(), 2);
+    f.Click(kOk);
+    EXPECT_EQ(f.settings, before);
+    EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("SPEED", "PlaySpeed:", 0), 7);
+    EXPECT_EQ(CConfig(f.dir.File("Glyphmoor.ini")).ReadInt("AUTO-PLAY", "PlayTime:", 0), 2);
 }
 
 TEST(Options, CancelDropsTheControls) {
@@ -266,19 +272,21 @@ TEST(Options, TheSoundTestPlaysThePathInTheEditConfirmedOrNot) {
 TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
     struct Case {
         int button, edit;
-        const char* filter;
+        QStringList filters;
         const char* suffix;
         std::optional<QString> chosen;
         const char* shown;
     };
+    const QStringList wav{QStringLiteral("wav files(*.wav)")};
+    const QStringList wordLists{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")};
     const Case cases[] = {
-        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", QStringLiteral("/snd/ding.wav"), "/snd/ding.wav"},
-        {kBrowseSound, kSoundFile, "wav files(*.wav)", "wav", std::nullopt, "/opt/sounds/start.wav"},
-        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", QStringLiteral("/w/new.dat"), "/w/new.dat"},
-        {kBrowseDictionary, kDictionaryFile, "dat files(*.dat)", "dat", std::nullopt, "/opt/words/big list.dat"},
+        {kBrowseSound, kSoundFile, wav, "wav", QStringLiteral("/snd/ding.wav"), "/snd/ding.wav"},
+        {kBrowseSound, kSoundFile, wav, "wav", std::nullopt, "/opt/sounds/start.wav"},
+        {kBrowseDictionary, kDictionaryFile, wordLists, "dat", QStringLiteral("/w/new.txt"), "/w/new.txt"},
+        {kBrowseDictionary, kDictionaryFile, wordLists, "dat", std::nullopt, "/opt/words/big list.dat"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.filter);
+        SCOPED_TRACE(c.filters.join(QStringLiteral(";;")).toStdString());
         OptionsFixture f{std::string(kCustomSettings)};
         const std::string before = f.dir.Read("Glyphmoor.ini");
         f.Open();
@@ -286,12 +294,31 @@ TEST(Options, BrowseButtonsAskForTheirKindOfFile) {
         f.chosen = c.chosen;
         f.Click(c.button);
         ASSERT_EQ(f.requests.size(), 1u);
-        EXPECT_EQ(f.requests[0].filter, c.filter);
+        EXPECT_EQ(f.requests[0].filters, c.filters);
         EXPECT_EQ(f.requests[0].defaultSuffix, c.suffix);
         EXPECT_EQ(f.requests[0].current.toStdString(), current);
         EXPECT_EQ(f.Text(c.edit), c.shown);
         EXPECT_EQ(f.dir.Read("Glyphmoor.ini"), before);  // nothing is saved before OK
     }
+}
+
+// The toolkit's file dialog offers the requested file types, the first one
+// chosen, so the word lists show first and any file can still be picked.
+TEST(Options, TheFileDialogOffersTheWordListTypesThenAllFiles) {
+    QWidget owner;
+    QStringList offered;
+    QString selected;
+    ASSERT_TRUE(test::RunModal<QDialog>(
+        owner, [&] { ChooseExistingFile(&owner, {WordListFilters(), QStringLiteral("dat"), QString()}); },
+        [&](QDialog& shown) {
+            auto* dialog = qobject_cast<QFileDialog*>(&shown);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+        }));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("Word lists (*.txt *.dat *.dic)"), QStringLiteral("All files (*)")}));
+    EXPECT_EQ(selected, QStringLiteral("Word lists (*.txt *.dat *.dic)"));
 }
 
 // Tab walks the controls row by row in the dialog's own order, and

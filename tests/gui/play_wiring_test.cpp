@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "app/dialog_controls.h"
@@ -106,6 +109,55 @@ TEST_F(PlayWiringTest, ClosingTheWindowDuringAutoplayStopsItAndReleasesTheButton
     ASSERT_EQ(desktop.Events().size(), 1u);
     EXPECT_EQ(desktop.Events()[0].kind, platform::fake::InputEvent::Kind::Button);
     EXPECT_FALSE(desktop.Events()[0].down);
+}
+
+// Space on the focused Autoplay button starts auto-play, and the focus stays
+// there, so Space stops it again.
+TEST_F(PlayWiringTest, SpaceOnAutoplayStartsAndStopsItWithTheFocusKept) {
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    CSkinButton* button = dialog.Button(controls::kAutoplay);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(wiring->Engine().State().autoPlay);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(wiring->Engine().State().autoPlay);
+    EXPECT_TRUE(button->hasFocus());
+}
+
+// The menus open by their Alt keys while auto-play runs.
+TEST_F(PlayWiringTest, MenusOpenByTheirAltKeysDuringAutoplay) {
+    struct Case {
+        Qt::Key key;
+        const char* title;
+    };
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Click(controls::kAutoplay);
+    ASSERT_TRUE(wiring->Engine().State().autoPlay);
+    for (const Case c : {Case{Qt::Key_O, "&Options"}, Case{Qt::Key_R, "&Room"}, Case{Qt::Key_H, "&Help"},
+                         Case{Qt::Key_W, "&Window"}}) {
+        SCOPED_TRACE(c.title);
+        QMenu* menu = nullptr;
+        for (QAction* title : dialog.findChild<QMenuBar*>()->actions())
+            if (title->text() == c.title) menu = title->menu();
+        ASSERT_NE(menu, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &dialog, c.key, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+        menu->close();
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activePopupWidget() == nullptr; }));
+        EXPECT_TRUE(wiring->Engine().State().autoPlay);
+    }
+    Click(controls::kAutoplay);
+    EXPECT_FALSE(wiring->Engine().State().autoPlay);
 }
 
 // "ab" runs along touching tiles of the three-row board; the bonus round
