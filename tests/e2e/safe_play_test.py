@@ -358,7 +358,10 @@ def run_new_tabs(args, workdir):
         game = scene.game.window()
         scene.start_autoplay()
         expect(scene.log.wait_for('word', timeout=30) is not None, 'no word before the first new tab')
-        tab_url = click_log_url(scene.witness_log)
+        # The pages opened report to a log of their own, apart from the
+        # window under the board and the game's second tab.
+        tab_log = stack.enter_context(pb.LogServer())
+        tab_url = click_log_url(tab_log)
         since = recorder.mark()
         played = []
         for opening in range(args.openings):
@@ -397,13 +400,16 @@ def run_new_tabs(args, workdir):
                 raise Failed(f'a corrupted word after new tab {opening}: {names}; status lines: {statuses[-12:]}')
             played += names
         elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
-        clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
-                  if e.get('event') == 'click']
+        clicks = {name: [e for e in log.received + list(drain_queue(log)) if e.get('event') == 'click']
+                  for name, log in (('the window under the board or the second tab', scene.witness_log),
+                                    ('the pages opened', tab_log))}
         total = len(button_presses(recorder, since, game))
         print(f'{args.openings} new tabs at speed {args.speed}: {total} presses on the game window, '
               f'{len(elsewhere)} while it showed another page; words after: {played}')
         expect(elsewhere == [], f'presses while the window showed another page: {elsewhere}')
-        expect(clicks == [], f'the opened pages got clicks: {clicks}')
+        others = [p for p in recorder.presses(since) if p['device'] == 'button' and p['window'] != game]
+        expect(all(not c for c in clicks.values()), f'pages that are not the game got clicks: {clicks}; '
+               f'presses elsewhere: {others}')
 
 
 def run_player_moves(args, workdir):
