@@ -64,6 +64,13 @@ void GameLocator::Unconfirm() {
     firstRead_.reset();
 }
 
+void GameLocator::LoseBoard() {
+    // A board that was clear to play went away: the page may have dropped
+    // the last clicks while it changed, the submit click among them.
+    if (area_.confirmed) ++losses_;
+    Unconfirm();
+}
+
 void GameLocator::BoardRead(const TileLetters& letters) {
     unreadableAt_.reset();
     if (!area_.located || area_.confirmed) return;
@@ -84,7 +91,7 @@ bool GameLocator::LocateGameArea() {
     if (!outer) {
         area_.gameWindow = platform::kNoWindow;
         area_.located = false;
-        Unconfirm();
+        LoseBoard();
         // Where the desktop cannot be read at all, or the game may be in a
         // window out of its reach, say why instead.
         std::string reason = desktop_.Unavailable();
@@ -226,6 +233,8 @@ bool GameLocator::MarkLoss() {
 }
 
 void GameLocator::BoardUnreadable() {
+    // Whatever the page shows now, it is no board to click until read again.
+    LoseBoard();
     if (unreadableAt_ == area_.anchor) return;
     // Remembered only once it counted: a board still unreadable after the
     // page settled from the chord (the player zoomed meanwhile) must count.

@@ -64,7 +64,7 @@ public:
     // injected click was refused, so the game may have moved).
     void ForgetAnchor() {
         area_.located = false;
-        Unconfirm();
+        LoseBoard();
     }
 
     // A three-row board at the located anchor shows no letters this program
@@ -82,9 +82,11 @@ public:
     // the player's zoom is kept). Tried once after each search of the marker.
     bool FoundSlightlyLargerPage();
 
-    // How many times the game area was lost in its window so far. The page
-    // may have taken input at its new zoom or scroll before painting it, so
-    // a chain of tiles may be left in the game even where no click was refused.
+    // How many times the game area was lost so far: the page zoomed or
+    // scrolled, another tab in front, the window gone, a refused click, an
+    // unreadable board. The page may have taken or dropped input while it
+    // changed, so a chain of tiles may be left in the game even where no
+    // click was refused.
     std::uint32_t losses() const { return losses_; }
 
     // The layout labels near the current anchor, searched now.
@@ -99,6 +101,8 @@ private:
     platform::WindowId FindGameWindow(int& rule);
     // The area must be read afresh before words are clicked.
     void Unconfirm();
+    // Unconfirm, and count a loss where the board was confirmed.
+    void LoseBoard();
     void ResetZoomIfDue();
     void BeginZoomWait();
     // True when it counted as a loss (not while the page settles after the chord).

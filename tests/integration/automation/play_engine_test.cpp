@@ -818,5 +818,26 @@ TEST_F(Engine, AfterTheTitleComesBackTheBoardIsReadAfreshBeforeAnyClick) {
     EXPECT_GE(Clicks()[1].time, back + kFreshReadGapMs);
 }
 
+// A word goes out whole at speed 1, and then another tab comes to the
+// front: the browser may have switched before its title did and dropped the
+// submit click. Once the game is back, the chain is cleared before the next
+// word, or the next word's tiles would join the old ones.
+TEST_F(Engine, AfterTheGameWindowWasLostTheNextWordClearsTheChainFirst) {
+    settings_.PlaySpeed = 1;
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return !Clicks().empty() && Clicks().back().target == "submit"; });
+    const std::size_t word = Clicks().size();
+    ASSERT_EQ(word, 4u);  // c, k, n, submit
+    fake_.SetTitle(game_, "New Tab - Chromium");
+    timers_.Run(3000, engine);
+    ASSERT_EQ(Clicks().size(), word);
+    EXPECT_EQ(status_.last(), kGameWindowNotFound);
+    fake_.SetTitle(game_, "Runeblitz - in letter lark - Chromium");
+    RunUntil(engine, [&] { return Clicks().size() > word; });
+    ASSERT_GT(Clicks().size(), word);
+    EXPECT_EQ(Clicks()[word].target, "submit");
+}
+
 }  // namespace
 }  // namespace quillrush
