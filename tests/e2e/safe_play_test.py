@@ -397,6 +397,10 @@ def run_new_tabs(args, workdir):
             if not (len(broken) <= 1 and all(len(e['tiles']) < 3 for e in broken)):
                 drain(scene.app)
                 statuses = [line for line in scene.app.seen if line.startswith('status ')]
+                print('board events:', *scene.log.received[-40:], sep='\n  ')
+                print('X server records:', *(
+                    {k: r.get(k) for k in ('event', 'device', 'time', 'x', 'y', 'title')}
+                    for r in recorder.records(before_open)), sep='\n  ')
                 raise Failed(f'a corrupted word after new tab {opening}: {names}; status lines: {statuses[-12:]}')
             played += names
         elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
