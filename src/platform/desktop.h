@@ -14,8 +14,10 @@
 // window that vanished between two calls is just such a failure.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillrush {
@@ -48,6 +50,33 @@ struct Rect {
 // Buttons as the user's pointer settings name them where the interface says
 // so (SendMouseButton), physical ones where it says physical.
 enum class MouseButton { Left, Right };
+
+// The display server held for a moment (see Desktop::HoldServer). Ends when
+// destroyed or at Release(); an empty hold holds nothing.
+class ServerHold {
+public:
+    ServerHold() = default;
+    explicit ServerHold(std::function<void()> release) : release_(std::move(release)) {}
+    ServerHold(ServerHold&& other) noexcept : release_(std::exchange(other.release_, nullptr)) {}
+    ServerHold& operator=(ServerHold&& other) noexcept {
+        if (this != &other) {
+            Release();
+            release_ = std::exchange(other.release_, nullptr);
+        }
+        return *this;
+    }
+    ServerHold(const ServerHold&) = delete;
+    ServerHold& operator=(const ServerHold&) = delete;
+    ~ServerHold() { Release(); }
+
+    void Release() {
+        if (release_) std::exchange(release_, nullptr)();
+    }
+    bool held() const { return static_cast<bool>(release_); }
+
+private:
+    std::function<void()> release_;
+};
 
 class Desktop {
 public:
@@ -124,6 +153,14 @@ public:
     // some windows of the session lie out of this desktop's reach (native
     // Wayland windows seen from Xwayland); empty when it reaches them all.
     virtual std::string OutOfReachNote() { return {}; }
+
+    // While the hold lives no other client of the display server changes
+    // anything this desktop reads (a title, a window's place), so a last
+    // check and the input sent right after it see the same desktop. Only
+    // this desktop's own window, cursor and input calls may run meanwhile,
+    // for a few milliseconds, never a sleep. Backends that cannot hold the
+    // server give an empty hold.
+    virtual ServerHold HoldServer() { return {}; }
 
     virtual std::uint32_t TickCount() = 0;  // milliseconds, wraps after 49.7 days
     virtual void Sleep(int milliseconds) = 0;

@@ -14,7 +14,7 @@ bool WindowToScreen(Desktop& desktop, WindowId window, Point& point) {
 }
 
 bool ClickAtEx(Desktop& desktop, WindowId window, std::int32_t x, std::int32_t y, bool rightButton,
-               bool restoreCursor, bool doubleClick, int delayMs) {
+               bool restoreCursor, bool doubleClick, int delayMs, ServerHold hold) {
     if (!desktop.IsWindow(window)) return false;
     const Point saved = restoreCursor ? desktop.CursorPos() : Point{};
     Point target{x, y};
@@ -29,6 +29,7 @@ bool ClickAtEx(Desktop& desktop, WindowId window, std::int32_t x, std::int32_t y
     // XTest delivers the events in order through the server anyway.
     desktop.SendMouseButton(button, true);
     desktop.SendMouseButton(button, false);
+    hold.Release();
     if (doubleClick) {
         desktop.Sleep(10);
         desktop.SendMouseButton(button, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/input.h"
 #include "platform/virtual_keys.h"
@@ -152,7 +153,11 @@ GuardVerdict CheckClickTarget(Desktop& desktop, const GameArea& area, Point poin
 GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, ClickKind kind, int delayMs) {
     const GuardVerdict verdict = CheckClickTarget(desktop, area, point, kind);
     if (verdict != GuardVerdict::Clear) return verdict;
-    if (!platform::ClickAt(desktop, area.gameWindow, point.x, point.y, false, true, delayMs))
+    // The browser may retitle its window between the check and the press:
+    // the title once more, with the display server held until the press is in.
+    platform::ServerHold hold = desktop.HoldServer();
+    if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
+    if (!platform::ClickAtEx(desktop, area.gameWindow, point.x, point.y, false, true, false, delayMs, std::move(hold)))
         return GuardVerdict::WindowGone;
     return GuardVerdict::Clear;
 }
@@ -180,6 +185,9 @@ GuardVerdict GuardedZoomReset(Desktop& desktop, WindowId window, int titleRule) 
     for (const int key : {platform::vk::Control, platform::vk::Shift, platform::vk::Menu})
         if (desktop.KeyDown(key)) return GuardVerdict::KeysHeld;
     if (PlayerActive(desktop)) return GuardVerdict::PlayerActive;
+    const platform::ServerHold hold = desktop.HoldServer();
+    if (!GameTitleHolds(desktop, window, titleRule)) return GuardVerdict::PageChanged;
+    if (desktop.ForegroundWindow() != window) return GuardVerdict::NotForeground;
     desktop.SendKey(platform::vk::Control, true);
     desktop.SendKey(platform::vk::Digit0, true);
     desktop.SendKey(platform::vk::Digit0, false);

@@ -509,6 +509,21 @@ bool X11Desktop::CapturesWindowsThemselves() const { return impl_->fromWindow; }
 
 int X11Desktop::CaptureBuffersAllocated() const { return impl_->capture ? impl_->capture->BuffersAllocated() : 0; }
 
+ServerHold X11Desktop::HoldServer() {
+    Display* d = impl_->Usable();
+    if (!d) return {};
+    XGrabServer(d);
+    // Once the sync returns the grab holds, and whatever other clients sent
+    // before it (a browser's new title) has been applied.
+    XSync(d, False);
+    return ServerHold([impl = impl_.get()] {
+        if (Display* held = impl->Usable()) {
+            XUngrabServer(held);
+            XFlush(held);
+        }
+    });
+}
+
 std::string X11Desktop::OutOfReachNote() { return impl_->xwayland ? kWaylandBrowserAdvice : ""; }
 
 std::optional<Rect> X11Desktop::ScreenRect() {

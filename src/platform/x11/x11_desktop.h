@@ -55,6 +55,7 @@ public:
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
     std::string OutOfReachNote() override;
+    ServerHold HoldServer() override;
     void WatchPlayer(bool on) override;
     std::optional<std::uint32_t> LastPlayerInput() override;
     std::uint32_t TickCount() override;

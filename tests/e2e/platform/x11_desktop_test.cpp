@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -946,6 +947,48 @@ TEST_F(X11Test, KeysAreSentAndReported) {
         EXPECT_EQ(event.type, type);
         EXPECT_EQ(event.xkey.keycode, keycode);
     }
+}
+
+// A browser retitles its window when another tab comes to the front. While
+// the desktop holds the server, such a change from another client waits, so
+// the title read last before a press is the title at the press.
+TEST_F(X11Test, HoldingTheServerKeepsOtherClientsChangesUntilReleased) {
+    WindowSpec spec;
+    spec.netName = "Runeblitz - game";
+    const Window w = MakeWindow(spec);
+    // Connected first: the server takes no new connection while it is held.
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Atom netName = XInternAtom(other, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(other, "UTF8_STRING", False);
+    ServerHold hold = desktop_->HoldServer();
+    ASSERT_TRUE(hold.held());
+    std::atomic<bool> sent{false}, applied{false};
+    std::thread browser([&] {
+        const std::string title = "Untitled - Chromium";
+        XChangeProperty(other, w, netName, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                        static_cast<int>(title.size()));
+        XFlush(other);
+        sent = true;
+        XSync(other, False);  // returns once the server took the change
+        applied = true;
+        XCloseDisplay(other);
+    });
+    struct Join {
+        std::thread& thread;
+        ServerHold& hold;
+        ~Join() {
+            hold.Release();
+            thread.join();
+        }
+    } join{browser, hold};
+    ASSERT_TRUE(WaitUntil([&] { return sent.load(); }));
+    // Each read is a round trip the server answers while the other client's
+    // request stays queued; without the hold one of them would see the change.
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(desktop_->WindowTitle(w), "Runeblitz - game") << i;
+    EXPECT_FALSE(applied.load());
+    hold.Release();
+    EXPECT_TRUE(WaitUntil([&] { return applied.load() && desktop_->WindowTitle(w) == "Untitled - Chromium"; }));
 }
 
 // --- no usable server ----------------------------------------------------------
