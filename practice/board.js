@@ -10,6 +10,7 @@
 //   seconds=  round length                seed= letters of later rounds
 //   ok=       seconds until the OK box    strict=1  only listed words count
 //   log=      http://127.0.0.1:PORT/PATH  one JSON POST per event (loopback only)
+//   downs=1   also log every mouse press on the board, wherever it lands
 //   drawing=  pixelated (default) | smooth: how the browser scales the canvas
 //             at a display scale or page zoom other than 100 %
 //
@@ -269,6 +270,7 @@
   const seed = Math.floor(numberParam('seed', 1, 0, 4294967295));
   const okAfter = numberParam('ok', null, 0, 3600);
   const strict = params.get('strict') === '1';
+  const logDowns = params.get('downs') === '1';
 
   const state = {
     round: 0,
@@ -465,6 +467,8 @@
     if (e.button !== 0) return;
     const x = Math.floor(e.offsetX);
     const y = Math.floor(e.offsetY);
+    // Tests compare these with the presses the X server delivered.
+    if (logDowns) log({ event: 'down', x, y });
     if (state.okVisible) {  // the message box is modal
       if (inside(buttonRect('ok'), x, y)) {
         state.okVisible = false;

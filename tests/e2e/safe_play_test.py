@@ -173,7 +173,8 @@ INTERRUPTS = {'minimise': Minimise, 'tab-switch': SwitchTab, 'raise-other': Rais
 class Scene:
     """The click-log window under the board, the game window over it, Quillrush beside them."""
 
-    def __init__(self, args, workdir, stack, speed, tabs=False, query=None, words=sst.DICTIONARY):
+    def __init__(self, args, workdir, stack, speed, tabs=False, query=None, words=sst.DICTIONARY, seconds=600,
+                 play_again=False, dictionary=None):
         self.log = stack.enter_context(pb.LogServer())
         self.witness_log = stack.enter_context(pb.LogServer())
         witness_url = click_log_url(self.witness_log)
@@ -181,7 +182,7 @@ class Scene:
                                                       title='Click log'))
         expect(self.witness_log.wait_for('ready', timeout=30) is not None, 'the click log page did not load')
         self.witness.window()
-        query = dict(query or {'letters': LETTERS, 'layout': 'regular'}, seconds=600, log=self.log.url)
+        query = dict(query or {'letters': LETTERS, 'layout': 'regular'}, seconds=seconds, log=self.log.url)
         self.game = stack.enter_context(pb.Browser(pb.board_url(query), size=BOARD_RECT[2:],
                                                    position=BOARD_RECT[:2], app=not tabs,
                                                    more_tabs=[witness_url] if tabs else []))
@@ -191,7 +192,8 @@ class Scene:
             xdotool('windowactivate', '--sync', self.game.window())
             xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game's tab in front
         self.anchor = pb.wait_until_drawn(self.game, args.checker, workdir, query['layout'], query.get('row', 1))
-        self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed), words=words))
+        self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed, play_again),
+                                                     words=words, dictionary=dictionary))
 
     def shot(self, name):
         if os.environ.get('QUILLRUSH_E2E_SHOTS'):
@@ -304,8 +306,7 @@ def dictionary_words(path):
 def run_rounds(args, workdir):
     """Three rounds at speed 1 with Play Again: every word the board logs is a
     dictionary word spelled on the board shown at that moment."""
-    dict_path = next(p for p in ('/usr/share/dict/american-english-large', '/usr/share/dict/american-english-insane',
-                                 '/usr/share/dict/words') if os.path.exists(p))
+    dict_path = system_dictionary()
     known = dictionary_words(dict_path)
     with pb.LogServer() as log:
         query = {'layout': 'regular', 'seconds': 6, 'seed': 3, 'log': log.url}
@@ -337,6 +338,60 @@ def run_rounds(args, workdir):
             expect(rounds > 3, f'only {rounds} rounds began: {log.received[-5:]}')
             expect(all(per_round[r] > 0 for r in (1, 2)), f'words per round: {per_round}')
             print('words:', *words, sep='\n  ')
+
+
+def system_dictionary():
+    return next(p for p in ('/usr/share/dict/american-english-large', '/usr/share/dict/american-english-insane',
+                            '/usr/share/dict/words') if os.path.exists(p))
+
+
+def run_soak(args, workdir):
+    """Auto-play with Play Again for --seconds over many boards: every press
+    the X server delivered to the game's page reached it (the board logs a
+    'down' for each), and every word the board took is a dictionary word.
+    Prints the counts: the measure of lost presses."""
+    from contextlib import ExitStack
+    dict_path = system_dictionary()
+    known = dictionary_words(dict_path)
+    with ExitStack() as stack:
+        recorder = stack.enter_context(press_log.PressRecorder(args.recorder))
+        scene = Scene(args, workdir, stack, speed=args.speed, query={'layout': 'regular', 'seed': 11, 'downs': 1}, seconds=20,
+                      play_again=True, dictionary=dict_path, words=None)
+        game = scene.game.window()
+        since = recorder.mark()
+        scene.start_autoplay()
+        rounds, words, wrong = 0, 0, []
+        for _ in pb.deadline_loop(args.seconds, 0):
+            event = scene.log.next(timeout=0.5)
+            if event is None:
+                continue
+            if event.get('event') == 'round':
+                rounds += 1
+            elif event.get('event') == 'word':
+                words += 1
+                if event['word'].lower() not in known:
+                    wrong.append(event)
+        sst.click_button(scene.app, 1034)
+        scene.app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=20)
+        # The page reports its presses over HTTP: wait until every delivered one came in.
+        def delivered():
+            return [p for p in button_presses(recorder, since, game) if GAME_TITLE in p['title']]
+
+        def downs():
+            return [e for e in scene.log.received if e.get('event') == 'down']
+
+        for _ in pb.deadline_loop(20, 0):
+            if len(downs()) >= len(delivered()):
+                break
+            scene.log.next(timeout=0.5)
+        delivered, downs = delivered(), downs()
+        elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
+        print(f'{args.seconds} s at speed {args.speed}: {rounds} rounds, {words} words, {len(wrong)} wrong; '
+              f'{len(delivered)} presses delivered to the game page, {len(downs)} reached it')
+        expect(rounds >= 2 and words > 0, f'{rounds} rounds, {words} words')
+        expect(not wrong, f'words the dictionary does not have: {wrong}')
+        expect(not elsewhere, f'presses while the window showed another page: {elsewhere}')
+        expect(len(downs) == len(delivered), f'{len(delivered)} presses delivered, {len(downs)} reached the page')
 
 
 def button_presses(recorder, since, window):
@@ -464,6 +519,7 @@ def run_long_bonus_rows(args, workdir):
 
 
 CASES = dict({name: run_interrupt for name in INTERRUPTS}, zoom=run_zoom, rounds=run_rounds,
+             soak=run_soak,
              **{'new-tabs': run_new_tabs, 'player-moves': run_player_moves, 'long-bonus-rows': run_long_bonus_rows})
 
 
@@ -475,6 +531,7 @@ def main():
     parser.add_argument('--recorder', help='e2e_press_recorder, for the cases that count presses')
     parser.add_argument('--speed', type=int, default=1)
     parser.add_argument('--openings', type=int, default=4)
+    parser.add_argument('--seconds', type=int, default=60, help='how long the soak case plays')
     args = parser.parse_args()
     if not os.environ.get('DISPLAY'):
         print('skipped: no DISPLAY (run through tests/e2e/run-e2e.sh)')
