@@ -4,6 +4,10 @@
 #include <QLayout>
 #include <QPainter>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ui/app_fonts.h"
 #include "app/dialog_controls.h"
 #include "app/dialog_surface.h"
@@ -59,6 +63,16 @@ void CDictionaryDlg::ApplyLayout() {
         button->raise();
         button->show();
     }
+    // Tab goes as the eye reads: the word lists left to right, then the
+    // buttons row by row, each row left to right.
+    std::vector<QWidget*> stops(columnBoxes_.begin(), columnBoxes_.end());
+    std::vector<QWidget*> buttons;
+    for (const ButtonPlace& place : kButtonPlaces) buttons.push_back(Button(place.id));
+    std::stable_sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    stops.insert(stops.end(), buttons.begin(), buttons.end());
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
     gamesAnchor_->setGeometry(QRect(QPoint(kGamesBoxPlace.x(), panelTop + kGamesBoxPlace.y()), buttonSize));
     gamesAnchor_->hide();
     status_->raise();

@@ -1,6 +1,7 @@
 #include "app/skin_button.h"
 
 #include <QPainter>
+#include <QPen>
 
 #include "ui/skin_bitmaps.h"
 
@@ -13,6 +14,9 @@ CSkinButton::CSkinButton(int id, const QString& caption, LookSource looks, QWidg
     setAutoDefault(false);
     setDefault(false);
     setMouseTracking(true);
+    // The keyboard reaches it by Tab; a click leaves the focus where it was,
+    // so the picture a click shows is the skin's own.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CSkinButton::SetHovered(bool hovered) {
@@ -43,9 +47,19 @@ void CSkinButton::paintEvent(QPaintEvent* event) {
         QPushButton::paintEvent(event);
         return;
     }
-    // The bitmap at its own size; focus and disabled states keep the look.
+    // The bitmap at its own size; the disabled state keeps the look.
     QPainter painter(this);
     painter.drawPixmap(0, 0, bitmap);
+    if (hasFocus()) {
+        // The keyboard's place: black dashes on white inside the picture,
+        // seen on the light and the dark parts of any skin alike.
+        const QRect inside = QRect(QPoint(0, 0), bitmap.size().boundedTo(size())).adjusted(3, 3, -4, -4);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(inside);
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(inside);
+    }
 }
 
 }  // namespace quillrush

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/dialog_controls.h"
@@ -159,6 +161,44 @@ TEST(Layout, AMissingSkinBitmapFallsBackToDefaultDrawing) {
     // The status line still shows its text over a plain strip.
     const QImage status = Drawn(dialog.StatusLine());
     EXPECT_EQ(QColor(status.pixel(1, 1)), QColor(0x4A, 0x2F, 0x1C));
+}
+
+// Tab walks the window as it reads, in both layouts, and the button that
+// has the keyboard shows it.
+TEST(Layout, TabFollowsTheLayoutAndTheFocusedButtonShowsAFrame) {
+    DialogFixture f;
+    CDictionaryDlg& dialog = f.OpenLoaded();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto walk = [&](QWidget* first, int stops) {
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<QString> names;
+        for (int i = 0; i < stops; ++i) {
+            names.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names;
+    };
+    const auto name = [](int id) { return QString::number(id); };
+    const std::vector<QString> buttons = {name(controls::kAutoplay), name(controls::kShowHint),
+                                          name(controls::kPlayHint), name(controls::kScanSolve),
+                                          name(controls::kCollapse)};
+    std::vector<QString> expanded;
+    for (int column = 1; column <= 4; ++column) expanded.push_back(dialog.ColumnBox(column)->objectName());
+    expanded.insert(expanded.end(), buttons.begin(), buttons.end());
+    EXPECT_EQ(walk(dialog.ColumnBox(1), 9), expanded);
+
+    CSkinButton* autoplay = dialog.Button(controls::kAutoplay);
+    autoplay->setFocus(Qt::TabFocusReason);
+    const QImage focused = Drawn(autoplay);
+    dialog.Button(controls::kShowHint)->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(Drawn(autoplay), focused);
+
+    QTest::mouseClick(dialog.Button(controls::kCollapse), Qt::LeftButton);
+    ASSERT_TRUE(dialog.Collapsed());
+    std::vector<QString> collapsed = buttons;
+    collapsed.push_back(buttons.front());  // and round again
+    EXPECT_EQ(walk(autoplay, 6), collapsed);
 }
 
 }  // namespace
