@@ -11,6 +11,7 @@
 #include "app/dialog_controls.h"
 #include "ui/dialog_units.h"
 #include "app/support_links.h"
+#include "ui/warm_look.h"
 
 namespace quillrush {
 namespace {
@@ -30,7 +31,6 @@ constexpr const char* kTrademarkNotice =
     "other product or site name mentioned belongs to its respective owner.";
 
 // The links' ink: pure blue.
-const QColor kLinkColour(0, 0, 255);
 
 QLabel* Static(QWidget* parent, DluRect rect, const QString& text, Qt::Alignment alignment, int id = 0) {
     auto* label = new QLabel(text, parent);
@@ -58,6 +58,7 @@ CAboutDlg::CAboutDlg(UrlOpener open, QWidget* parent) : CTrayDialog(parent), ope
     setFont(DialogFont());
     setFixedSize(DluToPixels(kBoxSize).size());
     setMouseTracking(true);
+    ApplyWarmLook(*this);
 
     Static(this, {38, 7, 110, 9}, QString::fromLatin1(controls::kTitle), Qt::AlignLeft | Qt::AlignTop);
     Static(this, {38, 18, 100, 20}, QString::fromLatin1(kCopyrightLine), Qt::AlignLeft | Qt::AlignTop);
@@ -97,7 +98,7 @@ QRect CAboutDlg::ContactLinkRect() const { return Control(about_ids::kContactLin
 void CAboutDlg::paintEvent(QPaintEvent* event) {
     CTrayDialog::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(kLinkColour);
+    painter.setPen(palette().color(QPalette::Link));
     painter.drawText(WebsiteLinkRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                      support::ShownWebAddress());
     painter.drawText(ContactLinkRect(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,

@@ -20,9 +20,18 @@ void ApplyWarmLook(QWidget& dialog) {
         palette.setColor(group, QPalette::Light, warm::kParchment);
         palette.setColor(group, QPalette::Mid, warm::kFrame);
         palette.setColor(group, QPalette::Dark, warm::kWood);
+        palette.setColor(group, QPalette::PlaceholderText, warm::kFaded);
+    }
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Link, warm::kLink);
+        palette.setColor(group, QPalette::LinkVisited, warm::kLink);
     }
     palette.setColor(QPalette::Disabled, QPalette::Window, warm::kOak);
     palette.setColor(QPalette::Disabled, QPalette::Button, warm::kOak);
+    palette.setColor(QPalette::Disabled, QPalette::Base, warm::kOak);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                           QPalette::PlaceholderText})
+        palette.setColor(QPalette::Disabled, role, warm::kFaded);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
     // Group frames drawn like the skin's carved panes: a rounded dark-wood

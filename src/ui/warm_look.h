@@ -17,9 +17,12 @@ inline const QColor kOak(226, 202, 160);        // a dialog's background
 inline const QColor kFrame(128, 86, 50);        // group frames
 inline const QColor kButton(214, 178, 126);     // push buttons
 inline const QColor kHighlight(150, 94, 44);    // selected text and rows
+inline const QColor kLink(30, 60, 160);         // links: 6:1 on oak, 8:1 on parchment
+inline const QColor kFaded(110, 80, 55);        // disabled text: still 4.6:1 on oak
 }  // namespace warm
 
-// Gives `dialog` and every control in it the warm look.
+// Gives `dialog` and every control in it the warm look. Every colour text is
+// drawn in is set too, so a dark desktop theme leaves the text readable.
 void ApplyWarmLook(QWidget& dialog);
 
 }  // namespace quillrush
