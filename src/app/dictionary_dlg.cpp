@@ -138,17 +138,25 @@ void CDictionaryDlg::CreateControls() {
                        [this](int c) {
                            if (hooks_.wordDoubleClicked) hooks_.wordDoubleClicked(c);
                        }});
+        box->setAccessibleName(QStringLiteral("Words, column %1").arg(column));
         columnBoxes_[i] = box;
     }
 
-    const std::pair<int, const char*> captions[] = {{controls::kPlayHint, "Play Hint"},
-                                                    {controls::kCollapse, "Collapse"},
-                                                    {controls::kShowHint, "Show Hint"},
-                                                    {controls::kAutoplay, "Autoplay"},
-                                                    {controls::kScanSolve, "Scan+Solve"}};
-    for (const auto& [id, caption] : captions) {
+    struct Caption {
+        int id;
+        const char* text;
+        const char* description;  // for screen readers
+    };
+    const Caption captions[] = {
+        {controls::kPlayHint, "Play Hint", "Plays the selected word in the game"},
+        {controls::kCollapse, "Collapse", "Hides or shows the word lists"},
+        {controls::kShowHint, "Show Hint", "Shows the selected word's path on the board"},
+        {controls::kAutoplay, "Autoplay", "Plays the words in the game one after another until stopped"},
+        {controls::kScanSolve, "Scan+Solve", "Reads the game's letters and lists every word they make"}};
+    for (const auto& [id, caption, description] : captions) {
         auto* button = new CSkinButton(id, QString::fromLatin1(caption),
                                        [this, id = id](int index) { return skin_.GetButtonBitmap(id, index); }, surface_);
+        button->setAccessibleDescription(QString::fromLatin1(description));
         connect(button, &QPushButton::clicked, this, [this, id = id] {
             if (id == controls::kCollapse)
                 ToggleCollapsed();

@@ -78,6 +78,7 @@ void CDictionaryDlg::ApplyLayout() {
     status_->raise();
 
     skin_.LoadButtonLooks(controls::kCollapse, collapsed_ ? skin_ids::kExpand : skin_ids::kCollapse);
+    Button(controls::kCollapse)->setAccessibleName(collapsed_ ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
 
     // The window takes its new size now, not at the next layout pass.
     layout()->activate();

@@ -11,6 +11,7 @@
 #include "app/dictionary_dlg.h"
 #include "app/menu_commands.h"
 #include "app/room_pages.h"
+#include "app/skin_button.h"
 #include "app/support_links.h"
 #include "common/status.h"
 #include "editor/edit_dictionary.h"
@@ -98,6 +99,9 @@ void CDictionaryDlg::PrepareTray() {
 
 void CDictionaryDlg::SetAutoPlayShown(bool on) {
     autoPlayShown_ = on;
+    // The button shows Stop while auto-play runs; a screen reader says so too.
+    if (CSkinButton* button = Button(controls::kAutoplay))
+        button->setAccessibleName(on ? QStringLiteral("Stop") : QStringLiteral("Autoplay"));
     if (trayAutoPlay_)
         trayAutoPlay_->setText(QString::fromLatin1(on ? menu_ids::kTrayStopAutoPlay : menu_ids::kTrayStartAutoPlay));
     emit AutoPlayShownChanged(on);

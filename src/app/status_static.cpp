@@ -1,5 +1,7 @@
 #include "app/status_static.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPixmap>
@@ -18,9 +20,31 @@ constexpr int kEndCap = 18;
 // cut with an ellipsis.
 constexpr int kSmallestPixelSize = 9;
 
+// Screen readers see a status bar whose name is the line's text, and hear
+// of every change (a status bar's name changes are what they announce).
+class StatusAccessible : public QAccessibleWidget {
+public:
+    explicit StatusAccessible(CMyStatusStatic* status) : QAccessibleWidget(status, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+        const std::string& line = static_cast<const CMyStatusStatic*>(widget())->Text();
+        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())).trimmed();
+    }
+};
+
+QAccessibleInterface* StatusAccessibleFactory(const QString& key, QObject* object) {
+    if (key != QLatin1String(CMyStatusStatic::staticMetaObject.className())) return nullptr;
+    return new StatusAccessible(static_cast<CMyStatusStatic*>(object));
+}
+
 }  // namespace
 
 CMyStatusStatic::CMyStatusStatic(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(StatusAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
     setObjectName("1000");
     // The paint covers every pixel: nothing to erase first, so no flashing.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -41,6 +65,8 @@ void CMyStatusStatic::SetText(const std::string& text) {
     const bool cut = QFontMetrics(smallest).horizontalAdvance(whole) > width() - 2 * kEndCap;
     setToolTip(cut ? whole : QString());
     repaint();
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void CMyStatusStatic::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "app/dictionary_dlg_play.h"
 #include "ui/skin_bitmaps.h"
 #include "app/skin_button.h"
+#include "app/word_list_box.h"
 #include "board_pictures.h"
 #include "dialog_fixture.h"
 #include "platform/fake/fake_desktop.h"
@@ -128,6 +130,35 @@ TEST_F(PlayWiringTest, SpaceOnAutoplayStartsAndStopsItWithTheFocusKept) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_FALSE(wiring->Engine().State().autoPlay);
     EXPECT_TRUE(button->hasFocus());
+}
+
+// A screen reader finds every control by name, hears what the buttons do,
+// and reads the status line, whose changes it is told of.
+TEST_F(PlayWiringTest, ControlsAndTheStatusLineAreNamedForScreenReaders) {
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    const auto accessible = [](QWidget* widget) { return QAccessible::queryAccessibleInterface(widget); };
+    for (int id : {controls::kAutoplay, controls::kScanSolve, controls::kShowHint, controls::kPlayHint,
+                   controls::kCollapse}) {
+        QAccessibleInterface* button = accessible(dialog.Button(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->text(QAccessible::Name).isEmpty()) << id;
+        EXPECT_FALSE(button->text(QAccessible::Description).isEmpty()) << id;
+    }
+    for (int column = 1; column <= 4; ++column)
+        EXPECT_EQ(accessible(dialog.ColumnBox(column))->text(QAccessible::Name),
+                  QStringLiteral("Words, column %1").arg(column));
+    QAccessibleInterface* status = accessible(dialog.Control(controls::kStatusLine));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->role(), QAccessible::StatusBar);
+    Click(controls::kScanSolve);
+    EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "0 word(s) found");
+    Click(controls::kAutoplay);
+    EXPECT_EQ(accessible(dialog.Button(controls::kAutoplay))->text(QAccessible::Name), "Stop");
+    Click(controls::kAutoplay);
+    EXPECT_EQ(accessible(dialog.Button(controls::kAutoplay))->text(QAccessible::Name), "Autoplay");
+    Click(controls::kCollapse);
+    EXPECT_EQ(accessible(dialog.Button(controls::kCollapse))->text(QAccessible::Name), "Expand");
 }
 
 // The menus open by their Alt keys while auto-play runs.
