@@ -45,7 +45,10 @@ EXPECTED_FILES = {
     f'usr/share/applications/{APP_ID}.desktop',
     f'usr/share/applications/{APP_ID}.Practice.desktop',
     f'usr/share/metainfo/{APP_ID}.metainfo.xml',
+    'usr/share/man/man1/quillrush.1.gz',
     'usr/share/man/man1/quillrush-words.1.gz',
+    'usr/share/doc/quillrush/changelog.gz',
+    'usr/share/doc/quillrush/copyright',
     'usr/share/quillrush/game-words.txt',
     'usr/share/quillrush/practice/index.html',
     'usr/share/quillrush/practice/board.js',
@@ -85,7 +88,15 @@ def check_contents(deb):
                     'fonts-liberation2'):
         expect(package in depends, f'Depends lacks {package}: {fields["Depends"]}')
     expect('wamerican' in fields['Recommends'], f'Recommends: {fields["Recommends"]}')
+    expect(fields['Section'] == 'utils', f'Section: {fields["Section"]}')
     print('contents and control fields: ok;', len(files), 'files; Depends:', fields['Depends'])
+
+
+def check_lintian(deb):
+    # Debian's own package checker: no error (warnings are printed).
+    result = run(['lintian', '--fail-on', 'error', '--tag-display-limit', '0', deb])
+    print('lintian:', result.stdout.strip() or 'nothing to say')
+    expect(result.returncode == 0, f'lintian found errors: {result.stdout} {result.stderr}')
 
 
 def png_size(path):
@@ -256,6 +267,7 @@ def main():
         root = os.path.join(workdir, 'root')
         try:
             check_contents(ARGS.deb)
+            check_lintian(ARGS.deb)
             result = run(['dpkg', '-x', ARGS.deb, root])
             expect(result.returncode == 0, f'dpkg -x: {result.stderr}')
             check_files(root)
