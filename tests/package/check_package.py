@@ -211,6 +211,13 @@ def check_run(root, user_name, workdir):
     with pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30)) as browser, \
             InstalledQuillrush(program, user, env) as app:
         pb.wait_until_drawn(browser, ARGS.checker, workdir, 'regular')
+        # Docks put the window under the menu entry that names its class.
+        shown = subprocess.run(['xprop', '-id', str(app.window()), 'WM_CLASS'], capture_output=True, text=True,
+                               timeout=10).stdout
+        with open(os.path.join(root, 'usr/share/applications', f'{APP_ID}.desktop')) as f:
+            wm_class = re.search(r'^StartupWMClass=(.*)$', f.read(), re.M)
+        expect(wm_class is not None and f'"{wm_class.group(1)}"' in shown.split('=', 1)[-1].split(',')[-1],
+               f'StartupWMClass {wm_class and wm_class.group(1)} is not the window\'s class: {shown}')
         st.press_scan_solve(app)
         # With the default settings the hint timer scans too: the first count
         # shown, whichever scan made it, is the loaded list's.
