@@ -21,6 +21,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+from contextlib import contextmanager
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import practice_board as pb  # noqa: E402
@@ -47,7 +48,10 @@ def tiles_lines(app, since):
     return [line for line in app.seen[since:] if line.startswith('tiles ')]
 
 
-def run_fullscreen(args, workdir):
+@contextmanager
+def autoplay_started(args, workdir):
+    """The board in a browser and Quillrush beside it, its Autoplay button
+    just pressed: yields (log, browser, app)."""
     with pb.LogServer() as log:
         query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
         with pb.Browser(pb.board_url(query), size=spt.BOARD_RECT[2:], position=spt.BOARD_RECT[:2]) as browser, \
@@ -55,62 +59,67 @@ def run_fullscreen(args, workdir):
             expect(log.wait_for('round', timeout=30) is not None, 'no round event')
             pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
             sst.press_scan_solve(app, button_id=1034)
-            app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
-            expect(log.wait_for('word', timeout=30) is not None, f'auto-play played nothing: {log.received}')
+            yield log, browser, app
 
-            # The player puts the browser in fullscreen: it now covers Quillrush and its Stop button.
-            window = browser.window()
-            xdotool('windowactivate', '--sync', window)
-            xdotool('key', 'F11')
-            for _ in pb.deadline_loop(20, 0.1):
-                if fullscreen(window):
-                    break
-            else:
-                raise Failed('the browser did not go fullscreen')
-            # Auto-play goes on in fullscreen: a word after the window has its new size.
-            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
-            since_fullscreen = len(log.received)
-            for _ in range(2):
-                expect(log.wait_for('word', timeout=30) is not None,
-                       f'no word in fullscreen: {log.received[since_fullscreen:]}; trace {app.seen[-20:]}')
-            expect(int(xdotool('getactivewindow').strip()) == window, 'the browser does not have the focus')
 
-            spt.drain(app)
-            before_key = len(app.seen)
-            xdotool('key', 'ctrl+alt+shift+s')
-            app.wait_for(lambda line: line == 'autoplay off', 'the stop key', timeout=20)
-            # Within one tick: at most the tick that was under way read the board.
-            ticks = tiles_lines(app, before_key)
-            expect(len(ticks) <= 1, f'{len(ticks)} auto-play ticks after the stop key: {app.seen[before_key:]}')
-            expect(int(xdotool('getactivewindow').strip()) == window, 'the stop key took the focus from the browser')
+def run_fullscreen(args, workdir):
+    with autoplay_started(args, workdir) as (log, browser, app):
+        app.wait_for(lambda line: line == 'autoplay on', 'the Autoplay press')
+        expect(log.wait_for('word', timeout=30) is not None, f'auto-play played nothing: {log.received}')
 
-            # The test's own click on a tile, made after Quillrush stopped: the
-            # board logs in order, so every event after it was pressed later still.
-            shot = os.path.join(workdir, 'fullscreen.bmp')
-            browser.capture(shot)
-            status, points, output = pb.run_checker(args.checker, shot, 'regular')
-            expect('tile9' in points, f'the board is not seen in fullscreen: {output}')
-            stopped_at = len(log.received)
-            browser.click(*points['tile9'])
-            for _ in pb.deadline_loop(20, 0):
-                event = log.next(timeout=0.5)
-                if event == {'event': 'tile', 'tile': 9}:
-                    break
-            else:
-                raise Failed(f'the test\'s own click was not logged: {log.received[stopped_at:]}')
-            in_flight = log.received[stopped_at:-1]
-            # Nothing at all for several ticks after it.
-            after = []
-            for _ in pb.deadline_loop(QUIET_SECONDS, 0):
-                event = log.next(timeout=0.5)
-                if event is not None:
-                    after.append(event)
-            spt.drain(app)
-            expect(not after, f'presses after the stop: {after}')
-            expect('autoplay on' not in app.seen[app.seen.index('autoplay off'):],
-                   f'auto-play started again: {app.seen[before_key:]}')
-            print('logged between the stop and the test\'s click (pressed before the stop):', in_flight)
-            print('trace from the key on:', *app.seen[before_key:], sep='\n  ')
+        # The player puts the browser in fullscreen: it now covers Quillrush and its Stop button.
+        window = browser.window()
+        xdotool('windowactivate', '--sync', window)
+        xdotool('key', 'F11')
+        for _ in pb.deadline_loop(20, 0.1):
+            if fullscreen(window):
+                break
+        else:
+            raise Failed('the browser did not go fullscreen')
+        # Auto-play goes on in fullscreen: a word after the window has its new size.
+        pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        since_fullscreen = len(log.received)
+        for _ in range(2):
+            expect(log.wait_for('word', timeout=30) is not None,
+                   f'no word in fullscreen: {log.received[since_fullscreen:]}; trace {app.seen[-20:]}')
+        expect(int(xdotool('getactivewindow').strip()) == window, 'the browser does not have the focus')
+
+        spt.drain(app)
+        before_key = len(app.seen)
+        xdotool('key', 'ctrl+alt+shift+s')
+        app.wait_for(lambda line: line == 'autoplay off', 'the stop key', timeout=20)
+        # Within one tick: at most the tick that was under way read the board.
+        ticks = tiles_lines(app, before_key)
+        expect(len(ticks) <= 1, f'{len(ticks)} auto-play ticks after the stop key: {app.seen[before_key:]}')
+        expect(int(xdotool('getactivewindow').strip()) == window, 'the stop key took the focus from the browser')
+
+        # The test's own click on a tile, made after Quillrush stopped: the
+        # board logs in order, so every event after it was pressed later still.
+        shot = os.path.join(workdir, 'fullscreen.bmp')
+        browser.capture(shot)
+        status, points, output = pb.run_checker(args.checker, shot, 'regular')
+        expect('tile9' in points, f'the board is not seen in fullscreen: {output}')
+        stopped_at = len(log.received)
+        browser.click(*points['tile9'])
+        for _ in pb.deadline_loop(20, 0):
+            event = log.next(timeout=0.5)
+            if event == {'event': 'tile', 'tile': 9}:
+                break
+        else:
+            raise Failed(f'the test\'s own click was not logged: {log.received[stopped_at:]}')
+        in_flight = log.received[stopped_at:-1]
+        # Nothing at all for several ticks after it.
+        after = []
+        for _ in pb.deadline_loop(QUIET_SECONDS, 0):
+            event = log.next(timeout=0.5)
+            if event is not None:
+                after.append(event)
+        spt.drain(app)
+        expect(not after, f'presses after the stop: {after}')
+        expect('autoplay on' not in app.seen[app.seen.index('autoplay off'):],
+               f'auto-play started again: {app.seen[before_key:]}')
+        print('logged between the stop and the test\'s click (pressed before the stop):', in_flight)
+        print('trace from the key on:', *app.seen[before_key:], sep='\n  ')
 
 
 def run_taken(args, workdir):
@@ -132,21 +141,15 @@ def run_taken(args, workdir):
 
 
 def run_wayland(args, workdir):
-    with pb.LogServer() as log:
-        query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
-        with pb.Browser(pb.board_url(query), size=spt.BOARD_RECT[2:], position=spt.BOARD_RECT[:2]) as browser, \
-                sst.Quillrush(args.program, workdir, settings=spt.settings(1)) as app:
-            expect(log.wait_for('round', timeout=30) is not None, 'no round event')
-            pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
-            sst.press_scan_solve(app, button_id=1034)
-            app.wait_for(lambda line: line == f'status {X_FOCUS_ONLY}', 'the note on the stop key\'s reach')
-            expect(log.wait_for('word', timeout=30) is not None, f'auto-play played nothing: {log.received}')
-            # An X window (the browser on Xwayland) has the focus: there the grab works.
-            window = browser.window()
-            pb.move_window(window, *spt.BOARD_RECT[:2])
-            xdotool('key', 'ctrl+alt+shift+s')
-            app.wait_for(lambda line: line == 'autoplay off', 'the stop key', timeout=20)
-            print('trace:', *app.seen, sep='\n  ')
+    with autoplay_started(args, workdir) as (log, browser, app):
+        app.wait_for(lambda line: line == f'status {X_FOCUS_ONLY}', 'the note on the stop key\'s reach')
+        expect(log.wait_for('word', timeout=30) is not None, f'auto-play played nothing: {log.received}')
+        # An X window (the browser on Xwayland) has the focus: there the grab works.
+        window = browser.window()
+        pb.move_window(window, *spt.BOARD_RECT[:2])
+        xdotool('key', 'ctrl+alt+shift+s')
+        app.wait_for(lambda line: line == 'autoplay off', 'the stop key', timeout=20)
+        print('trace:', *app.seen, sep='\n  ')
 
 
 CASES = {'fullscreen': run_fullscreen, 'taken': run_taken, 'wayland': run_wayland}
