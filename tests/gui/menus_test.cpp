@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "app/about_dlg.h"
 #include "app/dialog_controls.h"
@@ -181,17 +182,28 @@ TEST(WindowMenu, QuitClosesTheIdleWindow) {
     }
 }
 
+// How the dialog finished: its result and the loader's busy flag right then.
+struct Finished {
+    int result = -1;
+    int busy = -1;
+};
+using Finish = std::shared_ptr<Finished>;
+
+Finish WatchFinish(CDictionaryDlg& dialog) {
+    auto finish = std::make_shared<Finished>();
+    QObject::connect(&dialog, &QDialog::finished, [finish, &dialog](int r) {
+        finish->result = r;
+        finish->busy = dialog.Work().busy;
+    });
+    return finish;
+}
+
 // During a load Quit does what the close box does: it stops the load and
 // closes only once the loader has ended (Exit of the tray does not wait).
 TEST(WindowMenu, QuitWhileLoadingStopsTheLoadAndClosesWhenItHasEnded) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.Open();
-    int result = -1;
-    int busyAtFinish = -1;
-    QObject::connect(&dialog, &QDialog::finished, [&](int r) {
-        result = r;
-        busyAtFinish = dialog.Work().busy;
-    });
+    const Finish finish = WatchFinish(dialog);
     // The loader waits for this thread, so the load is still running.
     ASSERT_EQ(dialog.Work().busy, 1);
     dialog.MenuCommand(menu_ids::kQuit)->trigger();
@@ -199,8 +211,8 @@ TEST(WindowMenu, QuitWhileLoadingStopsTheLoadAndClosesWhenItHasEnded) {
     EXPECT_EQ(dialog.Work().abortRequested, 1);
     EXPECT_TRUE(dialog.Timers().IsActive(kCloseTimer));
     ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(busyAtFinish, 0);
+    EXPECT_EQ(finish->result, QDialog::Rejected);
+    EXPECT_EQ(finish->busy, 0);
     EXPECT_FALSE(dialog.LoaderRunning());
 }
 
@@ -321,19 +333,14 @@ TEST(NoTray, MinimisingWithMinimizeToTrayLeavesItOnTheTaskBarAndSaysWhy) {
 TEST(TrayMenu, ExitEndsTheWindowAtOnceEvenWhileLoading) {
     DialogFixture f;
     CDictionaryDlg& dialog = f.Open();
-    int result = -1;
-    int busyAtFinish = -1;
-    QObject::connect(&dialog, &QDialog::finished, [&](int r) {
-        result = r;
-        busyAtFinish = dialog.Work().busy;
-    });
+    const Finish finish = WatchFinish(dialog);
     // The loader waits for this thread, so the load is still running.
     ASSERT_EQ(dialog.Work().busy, 1);
     QAction* exit = dialog.TrayMenu()->findChild<QAction*>(QString::number(menu_ids::kTrayExit));
     ASSERT_NE(exit, nullptr);
     exit->trigger();
-    EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_EQ(busyAtFinish, 1);
+    EXPECT_EQ(finish->result, QDialog::Rejected);
+    EXPECT_EQ(finish->busy, 1);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.Timers().IsActive(kCloseTimer));
     f.dialog.reset();  // stops and joins the loader
