@@ -3,6 +3,11 @@
 // the start-up sound and the options dialog's sound test alike. A missing or
 // unplayable file, or a machine without an audio output, is silently not
 // played: nothing blocks and nothing is reported.
+//
+// Played through libcanberra, the desktop's event-sound library: it mixes
+// through the sound server (or ALSA) on its own thread, and costs a player
+// a few hundred kilobytes where a media framework would cost hundreds of
+// megabytes.
 
 #include <QObject>
 
@@ -10,7 +15,7 @@
 #include <memory>
 #include <string>
 
-class QSoundEffect;
+struct ca_context;
 
 namespace quillrush {
 
@@ -31,7 +36,13 @@ public:
     static bool IsWaveFile(const std::string& path);
 
 private:
-    std::unique_ptr<QSoundEffect> effect_;
+    struct ContextDeleter {
+        void operator()(ca_context* context) const;
+    };
+    // Made on the first sound, so a player without one never opens the
+    // audio system.
+    std::unique_ptr<ca_context, ContextDeleter> context_;
+    bool unavailable_ = false;
 };
 
 }  // namespace quillrush
