@@ -262,7 +262,8 @@ GLYPHS = {
     "w": [".......", ".......", ".......", "#.....#", "#.....#", "#..#..#", "#..#..#", "#.#.#.#", ".#...#."],
     "x": ["....", "....", "....", "#..#", "#..#", ".##.", ".##.", "#..#", "#..#"],
     "y": ["....", "....", "....", "#..#", "#..#", "#..#", "#..#", "#.##", ".#.#", "...#", ".##."],
-    "+": [".....", ".....", ".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."],
+    # Narrow, so "Scan+Solve" keeps clear of the sign's nails.
+    "+": ["...", "...", "...", "...", ".#.", "###", ".#.", "...", "..."],
     " ": ["...", "...", "...", "...", "...", "...", "...", "...", "..."],
 }
 
@@ -523,6 +524,9 @@ def button(caption, look, tones=HONEY_PINE, ink=(58, 30, 12), seed=0):
 
     width = text_width(caption)
     left = (BUTTON_W - width) // 2 + shift
+    # A caption that touches a nail reads as one word with it: two clear
+    # pixels each side of the resting sign (pressed, it moves one right).
+    assert shift or (left >= 4 + 2 + 3 and left + width - 1 <= BUTTON_W - 5 - 2 - 3), f"{caption} runs into the nails"
     top = (BUTTON_H - 9) // 2 + shift
     if look == 1:  # paler: light falls on the sign, and the caption stays readable
         for y in range(BUTTON_H):
