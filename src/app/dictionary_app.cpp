@@ -7,6 +7,7 @@
 #include "app/dictionary_dlg.h"
 #include "app/dictionary_dlg_play.h"
 #include "app/stop_key.h"
+#include "app/window_placement.h"
 #include "platform/global_hotkey.h"
 #include "platform/wayland/backend_choice.h"
 #if QUILLRUSH_HAVE_X11
@@ -79,7 +80,11 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
         play ? std::make_unique<StopKey>(dialog, play->Engine(), MakeGlobalHotkey(),
                                          platform::StopKeyReachFor(platform::wayland::DesktopFactsFromEnvironment()))
              : nullptr;
+    // Before the window shows, so that it opens where it belongs.
+    WindowPlacement placement(dialog, desktop.get(), dialog.SettingsFilePath());
+    connect(&dialog, &QDialog::finished, &placement, [&placement] { placement.Remember(); });
     dialog.show();
+    placement.Shown();
     if (play) play->AnnounceButtons();
     exec();
     return 0;

@@ -154,6 +154,20 @@ public:
     // Wayland windows seen from Xwayland); empty when it reaches them all.
     virtual std::string OutOfReachNote() { return {}; }
 
+    // This program's own top-level window as the desktop lists it; kNoWindow
+    // where the desktop cannot tell (the toolkit then places the window).
+    virtual WindowId OwnWindow() { return kNoWindow; }
+    // Puts this program's own window's outer top-left corner at `screen`.
+    // False where the desktop cannot place it (or `window` is not its own):
+    // no other program's window is ever moved.
+    virtual bool MoveOwnWindow(WindowId /*window*/, Point /*screen*/) { return false; }
+
+    // A sentence for the status line when the last CaptureWindowRegion
+    // failed for a reason this desktop knows (an output it cannot copy, a
+    // scale it cannot map exactly), or worked on a picture that shows the
+    // page smaller than it is drawn; empty otherwise.
+    virtual std::string ReadingProblem() { return {}; }
+
     // While the hold lives no other client of the display server changes
     // anything this desktop reads (a title, a window's place), so a last
     // check and the input sent right after it see the same desktop. Only

@@ -169,7 +169,11 @@ bool GameLocator::LocateGameArea() {
             return false;
         }
         MarkLoss();
-        ShowStatus(area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea);
+        // A reason the desktop knows (an output it cannot copy, a scale it
+        // cannot map) tells the player more than that the search goes on.
+        const std::string why = desktop_.ReadingProblem();
+        ShowStatus(!why.empty() ? std::string_view(why)
+                   : area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea);
         return false;
     }
     // Found somewhere else than before: the page moved under the anchor

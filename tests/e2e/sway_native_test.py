@@ -5,12 +5,18 @@ and plays it through its virtual pointer; and the zoom-reset chord through
 its virtual keyboard, to a browser on Xwayland.
 
     sway_native_test.py --program PATH --checker PATH --shot PATH --case NAME   (NAME: see CASES)
+                        [--scale S] [--browser native|xwayland]
+
+--scale gives sway's output that scale (its mode grown to keep the logical
+desktop 1920 x 1300) before any browser starts: a native Chromium then draws
+the page sharp at that scale, one through Xwayland at 1 and sway magnifies it.
 
 Run inside tests/e2e/run-wayland.sh sway. Exit status 0 passed, 1 failed,
 77 skipped (not in a sway session).
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -29,7 +35,33 @@ def expect(condition, message):
 
 
 def native_browser(args, query):
-    return SwayNativeBrowser(pb.board_url(query), args.shot, size=(1000, 750), position=(40, 30))
+    if args.browser == 'xwayland':
+        return pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30))
+    return SwayNativeBrowser(pb.board_url(query), args.shot, size=(1000, 750), position=(40, 30), scale=args.scale)
+
+
+def sway_output():
+    result = subprocess.run(['swaymsg', '-r', '-t', 'get_outputs'], capture_output=True, text=True, timeout=10)
+    outputs = json.loads(result.stdout) if result.returncode == 0 else []
+    expect(len(outputs) == 1, f'one output expected: {outputs}')
+    return outputs[0]
+
+
+def scale_output(scale):
+    """The output at `scale`, its mode grown so that the logical desktop
+    stays 1920 x 1300 (the places the cases use)."""
+    if scale == 1:
+        return
+    name = sway_output()['name']
+    mode = f'{round(1920 * scale)}x{round(1300 * scale)}'
+    subprocess.run(['swaymsg', f'output {name} mode {mode} scale {scale}'], check=True, capture_output=True,
+                   timeout=10)
+    for _ in pb.deadline_loop(10, 0.1):
+        output = sway_output()
+        rect = output.get('rect', {})
+        if output.get('scale') == scale and (rect.get('width'), rect.get('height')) == (1920, 1300):
+            return
+    raise sst.Failed(f'the output did not take scale {scale}: {sway_output()}')
 
 
 def run_scan(args, workdir):
@@ -165,8 +197,36 @@ def run_zoom(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+def run_placement(args, workdir):
+    """Quillrush's first start beside the practice board opened the way
+    scripts/run --practice opens it (at the left edge, the screen's width
+    less 300 pixels wide, 800 high): sway floats a new window in the middle,
+    over the board, so Quillrush moves itself to the free edge."""
+    query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}
+    board_size = (1920 - 300, 800)
+    with SwayNativeBrowser(pb.board_url(query), args.shot, size=board_size, position=(0, 0),
+                           scale=args.scale) as browser, sst.Quillrush(args.program, workdir) as app:
+        board_id = browser.window()
+        board = next(v for v in sway_views() if v['id'] == board_id)['rect']
+        app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+        own = None
+        for _ in pb.deadline_loop(20, 0.2):
+            own = next((v['rect'] for v in sway_views() if v.get('pid') == app.process.pid), None)
+            if own and not overlaps(own, board):
+                break
+        expect(own is not None, 'Quillrush\'s window is not in sway\'s tree')
+        expect(not overlaps(own, board), f'Quillrush at {own} covers the board at {board}')
+        expect(own['x'] + own['width'] <= 1920 and own['y'] >= 0, f'Quillrush off the screen: {own}')
+        print('board', board, 'quillrush', own)
+
+
+def overlaps(a, b):
+    return (a['x'] < b['x'] + b['width'] and b['x'] < a['x'] + a['width'] and
+            a['y'] < b['y'] + b['height'] and b['y'] < a['y'] + a['height'])
+
+
 CASES = {'zoom': run_zoom, 'scan': run_scan, 'scan-easy': run_scan, 'scan-row': run_scan, 'autoplay': run_autoplay,
-         'covered': run_covered}
+         'covered': run_covered, 'placement': run_placement}
 
 
 def main():
@@ -175,12 +235,16 @@ def main():
     parser.add_argument('--checker', required=True)
     parser.add_argument('--shot', required=True, help='e2e_sway_shot')
     parser.add_argument('--case', choices=sorted(CASES), required=True)
+    parser.add_argument('--scale', type=float, default=1, help="the output's scale (sway allows fractions)")
+    parser.add_argument('--browser', choices=['native', 'xwayland'], default='native',
+                        help='the board in a Chromium on Wayland or on Xwayland (scan and autoplay cases)')
     args = parser.parse_args()
     if not os.environ.get('SWAYSOCK') or not os.environ.get('DISPLAY'):
         print('skipped: not in a sway session with Xwayland (run through tests/e2e/run-wayland.sh sway)')
         return SKIP
     with tempfile.TemporaryDirectory(prefix='quillrush-e2e-') as workdir:
         try:
+            scale_output(args.scale)
             CASES[args.case](args, workdir)
         except (sst.Failed, pb.BoardError) as error:
             print(f'FAILED: {error}')

@@ -3,7 +3,9 @@
 // and the wlroots protocols): windows from sway's layout tree, pixels through
 // wlr-screencopy, input through one virtual pointer and one virtual keyboard.
 // Native Wayland windows and Xwayland windows alike, since sway's tree lists
-// both. Window ids are sway's container ids.
+// both. Window ids are sway's container ids. Places and sizes are in the
+// outputs' own pixels (output_pixels.h), so a page on an output at scale 2
+// reads as one drawn twice as large.
 //
 // Construction never fails: when sway or a protocol is missing,
 // Unavailable() says why and every call fails quietly. Use it from one thread.
@@ -44,6 +46,9 @@ public:
     std::optional<Rect> ScreenRect() override;
     bool WindowShownAt(WindowId window, Point screen) override;
     bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
+    std::string ReadingProblem() override;
+    WindowId OwnWindow() override;
+    bool MoveOwnWindow(WindowId window, Point screen) override;
     void SendKey(int virtualKey, bool down) override;
     void SendMouseButton(MouseButton button, bool down) override;
     Point CursorPos() override;

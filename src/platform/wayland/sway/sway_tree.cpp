@@ -68,7 +68,13 @@ struct Walk {
         if (type == "output") {
             out = Str(node, "name");
             if (out != "__i3") {
-                if (const auto r = RectOf(node, "rect")) outputs.push_back({out, *r});
+                if (const auto r = RectOf(node, "rect")) {
+                    SwayOutput o{out, *r};
+                    if (const auto it = node.find("scale"); it != node.end() && it->is_number() && it->get<double>() > 0)
+                        o.scale = it->get<double>();
+                    if (const std::string turn = Str(node, "transform"); !turn.empty()) o.transform = turn;
+                    outputs.push_back(std::move(o));
+                }
                 // An output that is switched off shows no workspace.
                 const bool off = node.contains("active") && !Bool(node, "active");
                 if (const std::string current = Str(node, "current_workspace"); !off && !current.empty())
@@ -91,6 +97,7 @@ struct Walk {
         if (isView) {
             SwayView view;
             view.id = Int(node, "id");
+            view.pid = Int(node, "pid");
             view.title = Str(node, "name");
             view.appClass = Str(node, "app_id");
             if (const auto props = node.find("window_properties"); props != node.end() && props->is_object())

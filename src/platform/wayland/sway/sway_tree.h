@@ -19,10 +19,13 @@ namespace platform::wayland::sway {
 struct SwayOutput {
     std::string name;
     Rect rect;
+    double scale = 1.0;            // buffer pixels per logical pixel; fractional ones too
+    std::string transform = "normal";  // "90", "flipped", ...: a turned output
 };
 
 struct SwayView {
     std::int64_t id = 0;     // sway's container id
+    std::int64_t pid = 0;    // of the program that drew it; 0 when sway does not say
     std::string title;
     std::string appClass;    // app_id (Wayland) or WM_CLASS's class (Xwayland)
     Rect outer;              // the container, border and title bar included

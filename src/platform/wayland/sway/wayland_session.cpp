@@ -392,15 +392,16 @@ bool WaylandSession::PrepareInput() {
     return true;
 }
 
-bool WaylandSession::MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent) {
+bool WaylandSession::MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent,
+                                 std::uint32_t nudge) {
     Impl& s = *impl_;
     if (!s.problem.empty() || !s.EnsurePointer()) return false;
-    // Two moves, the first a half pixel beside the target: Xwayland takes a
+    // Two moves, the first `nudge` beside the target: Xwayland takes a
     // pointer that enters one of its windows as being there only from the
     // next motion on, and drops a button that comes before it. Each move is
     // given to the compositor (round trip) and the program under the pointer
     // a moment to take it.
-    for (const std::uint32_t atX : {x > 0 ? x - 1 : x + 1, x}) {
+    for (const std::uint32_t atX : {x >= nudge ? x - nudge : x + nudge, x}) {
         zwlr_virtual_pointer_v1_motion_absolute(s.pointer, NowMs(), atX, y, xExtent, yExtent);
         zwlr_virtual_pointer_v1_frame(s.pointer);
         if (!s.Roundtrip()) return false;

@@ -45,8 +45,9 @@ public:
     // new device, and events sent before that are lost.
     bool PrepareInput();
     // The pointer to (x, y) of an extent-wide, extent-high absolute frame
-    // (the whole layout).
-    bool MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent);
+    // (the whole layout), coming from `nudge` steps beside it.
+    bool MovePointer(std::uint32_t x, std::uint32_t y, std::uint32_t xExtent, std::uint32_t yExtent,
+                     std::uint32_t nudge);
     // Linux input button codes (BTN_LEFT, BTN_RIGHT).
     bool PointerButton(std::uint32_t button, bool down);
     // Linux input key codes (KEY_*), with the modifier state that follows.
