@@ -33,12 +33,11 @@ TEST(WindowPlace, OpensAtTheEdgeAwayFromTheGame) {
         EXPECT_TRUE(at.x >= screen.left && at.x + w <= screen.right && at.y >= screen.top && at.y + h <= screen.bottom);
     }
     // Wherever a free edge exists, the window does not cover the game.
-    for (const Case& c : cases)
-        if (c.game && c.game->width() < screen.width() - w - margin)
-            EXPECT_FALSE(Overlap({PlaceAwayFrom(screen, w, h, c.game, margin).x, margin,
-                                  PlaceAwayFrom(screen, w, h, c.game, margin).x + w, margin + h},
-                                 *c.game))
-                << c.what;
+    for (const Case& c : cases) {
+        if (!c.game || c.game->width() >= screen.width() - w - margin) continue;
+        const int x = PlaceAwayFrom(screen, w, h, c.game, margin).x;
+        EXPECT_FALSE(Overlap({x, margin, x + w, margin + h}, *c.game)) << c.what;
+    }
 }
 
 TEST(WindowPlace, StaysOnAScreenSmallerThanTheWindow) {
