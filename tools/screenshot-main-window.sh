@@ -9,6 +9,11 @@
 # The dialogs go beside OUTPUT as options-dialog.png and dictionary-editor.png.
 # Defaults: build/release, docs/main-window.png, PLANETRICO. Needs the Debian
 # packages xvfb, openbox, xdotool, x11-utils, imagemagick and wamerican-insane.
+#
+# QUILLRUSH_SHOT_SCALE=1.5 (or 2) takes them at that display scale; with
+# QUILLRUSH_SHOT_DARK=1 the desktop's theme is GTK's dark Adwaita, as a
+# player's dark desktop hands it to Qt (needs qt6-gtk-platformtheme).
+# tools/screenshots.sh takes every combination into docs/screenshots/.
 # Every process it starts is stopped by its pid when it exits.
 set -u
 cd "$(dirname "$0")/.."
@@ -61,6 +66,17 @@ wait_for() {
   return 1
 }
 
+scale=${QUILLRUSH_SHOT_SCALE:-1}
+# at N: N logical pixels at the display scale, rounded.
+at() { awk -v n="$1" -v s="$scale" 'BEGIN { printf "%d", n * s + 0.5 }'; }
+export QT_SCALE_FACTOR=$scale
+if [ "${QUILLRUSH_SHOT_DARK:-0}" = 1 ]; then
+  mkdir -p "$work/home/.config/gtk-3.0"
+  printf '[Settings]\ngtk-theme-name=Adwaita\ngtk-application-prefer-dark-theme=1\n' \
+    >"$work/home/.config/gtk-3.0/settings.ini"
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORMTHEME=gtk3
+fi
+
 # The program from a private directory, so that its settings are ours.
 cp "$program" "$work/quillrush"
 printf '[GENERAL]\r\nAlwaysHint:=0\r\nAlwaysOnTop:=1\r\n[DICTIONARY]\r\nDictFile:=%s\r\n' "$dictionary" \
@@ -79,14 +95,14 @@ sleep 2  # the dictionary load and its first search
 # The client area is the menu bar above the 382-pixel-high skin; tile 0's
 # centre lies 96 pixels from the left and 157 below the skin's top.
 height=$(xwininfo -id "$window" | awk '/^  Height:/ {print $2}')
-menu=$((height - 382))
-xdotool mousemove --window "$window" 96 $((menu + 157)) click 1
+menu=$((height - $(at 382)))
+xdotool mousemove --window "$window" "$(at 96)" $((menu + $(at 157))) click 1
 for ((i = 0; i < 10; i++)); do
   xdotool key --clearmodifiers "${letters:i:1}"
   [ $i -lt 9 ] && xdotool key Tab
 done
 xdotool key Return
-xdotool mousemove --window "$window" 250 $((menu + 200))  # away from the buttons
+xdotool mousemove --window "$window" "$(at 250)" $((menu + $(at 200)))  # away from the buttons
 sleep 1
 
 mkdir -p "$(dirname "$output")"
@@ -104,7 +120,7 @@ shoot_dialog() {
   find_dialog() { dialog=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -n 1); [ -n "$dialog" ]; }
   wait_for 50 find_dialog || { echo "screenshot: $title did not open" >&2; exit 1; }
   find_dialog
-  xdotool windowmove --sync "$dialog" 340 30
+  xdotool windowmove --sync "$dialog" "$(at 340)" 30
   sleep 2  # the editor loads the dictionary
   import -silent -frame -window "$dialog" "$file" || { echo "screenshot: capture of $title failed" >&2; exit 1; }
   echo "screenshot: wrote $file ($(identify -format '%wx%h' "$file"))"

@@ -1,9 +1,37 @@
 #include "ui/warm_look.h"
 
+#include <QChildEvent>
 #include <QPalette>
 #include <QWidget>
 
 namespace quillrush {
+namespace {
+
+// A style sheet hands every widget it polishes the application's palette,
+// so on a dark desktop the dialog's labels and fields would turn to light
+// text on oak. Once each child of the dialog is polished, with all of its
+// own children, this gives them the warm palette back.
+class WarmPaletteKeeper : public QObject {
+public:
+    WarmPaletteKeeper(QWidget& dialog, const QPalette& palette) : QObject(&dialog), palette_(palette) {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                child->setPalette(palette_);
+                for (QWidget* inner : child->findChildren<QWidget*>()) inner->setPalette(palette_);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPalette palette_;
+};
+
+}  // namespace
 
 void ApplyWarmLook(QWidget& dialog) {
     QPalette palette = dialog.palette();
@@ -34,6 +62,7 @@ void ApplyWarmLook(QWidget& dialog) {
         palette.setColor(QPalette::Disabled, role, warm::kFaded);
     dialog.setPalette(palette);
     dialog.setAutoFillBackground(true);
+    new WarmPaletteKeeper(dialog, palette);
     // Group frames drawn like the skin's carved panes: a rounded dark-wood
     // line with the title in bold ink on the line, as the dialogs place it.
     dialog.setStyleSheet(QStringLiteral(

@@ -138,7 +138,12 @@ QPalette DarkTheme() {
 // more against what it is drawn on.
 TEST(DialogLook, TextIsReadableUnderADarkTheme) {
     const QPalette before = QApplication::palette();
+    // Desktop themes (GTK's through Qt's gtk3 theme, KDE's) hand out palettes
+    // per class of widget too, and those win over what a parent propagates.
+    const char* themedClasses[] = {"QLabel", "QCheckBox", "QRadioButton", "QPushButton", "QLineEdit",
+                                   "QComboBox", "QGroupBox", "QListView", "QSlider"};
     QApplication::setPalette(DarkTheme());
+    for (const char* name : themedClasses) QApplication::setPalette(DarkTheme(), name);
     struct Restore {
         QPalette palette;
         ~Restore() { QApplication::setPalette(palette); }
@@ -149,6 +154,8 @@ TEST(DialogLook, TextIsReadableUnderADarkTheme) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         const QColor background = dialog->palette().color(QPalette::Window);
         EXPECT_GE(Contrast(dialog->palette().color(QPalette::Link), background), 4.5);
+        // Polishing is where a style sheet hands its widgets a palette: as shown.
+        dialog->ensurePolished();
         int checked = 0;
         for (QWidget* widget : dialog->findChildren<QWidget*>()) {
             const QPalette::ColorGroup group = widget->isEnabled() ? QPalette::Active : QPalette::Disabled;
