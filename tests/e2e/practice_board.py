@@ -193,6 +193,18 @@ def _signal_group(pid, sig):
         pass
 
 
+def stop_process(process, timeout=10):
+    """Ends a helper process started by a test: SIGTERM, then SIGKILL if it lingers."""
+    if process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=timeout)
+
+
 def _wait_quietly(process, timeout=10):
     try:
         process.wait(timeout=timeout)

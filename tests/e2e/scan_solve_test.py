@@ -306,12 +306,7 @@ class ClickWitness:
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait(timeout=10)
+        pb.stop_process(self.process)
 
     def next(self, timeout):
         try:

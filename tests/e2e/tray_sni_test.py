@@ -84,12 +84,7 @@ class SessionBus:
         return self
 
     def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait(timeout=10)
+        pb.stop_process(self.process)
 
 
 def window_shown(app):
