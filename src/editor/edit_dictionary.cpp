@@ -117,7 +117,9 @@ void CEditDictionary::CreateControls() {
     list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTextElideMode(Qt::ElideNone);
     list_->setModel(model_);
+    model_->SetFont(list_->font());
     // Only a selection counts as the user's choice: the view also moves its
     // current row by itself (to the first entry when it takes the focus),
     // and that must never fill the Remove box.

@@ -4,6 +4,7 @@
 // remove moves only the rows after it.
 
 #include <QAbstractListModel>
+#include <QFont>
 
 #include <string>
 #include <vector>
@@ -30,8 +31,16 @@ public:
     int Insert(std::string word);
     void RemoveAt(int row);
 
+    // The font the view draws with: every row is as wide as the longest
+    // word in it, so a long word scrolls into view instead of being cut.
+    void SetFont(const QFont& font) { font_ = font; }
+
 private:
     EditorWordList list_;
+    QFont font_;
+    // The word with the most bytes: measured for the width of every row
+    // (the view asks one row only, and 800,000 words are not measured).
+    std::string longest_;
 };
 
 }  // namespace quillrush

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,28 @@ TEST(EditorList, CatDogCatListsBothCatsNextToEachOtherThenDog) {
     EXPECT_NE(words[0], words[1]);
     EXPECT_EQ(words[2], "dog");
     EXPECT_EQ(f.editor->Model()->rowCount(), 3);
+}
+
+// A long word is drawn whole: its row is as wide as the word, and the list
+// scrolls sideways to it, whether it came with the file or was added.
+TEST(EditorList, LongWordsAreShownWholeNotCut) {
+    EditorFixture f("cat\r\nquadrillions\r\n");
+    CEditDictionary& editor = f.OpenLoaded();
+    QListView* list = editor.List();
+    const QFontMetrics metrics(list->font());
+    f.Type(kAddEdit, QStringLiteral("counterrevolutionaries"));
+    f.Click(kAdd);
+    for (const char* word : {"quadrillions", "counterrevolutionaries"}) {
+        SCOPED_TRACE(word);
+        const QModelIndexList found = editor.Model()->match(editor.Model()->index(0), Qt::DisplayRole,
+                                                            QString::fromLatin1(word), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->scrollTo(found.front());
+        QCoreApplication::processEvents();
+        EXPECT_GE(list->visualRect(found.front()).width(), metrics.horizontalAdvance(QString::fromLatin1(word)));
+        EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    }
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the longest word is wider than the list";
 }
 
 TEST(EditorList, OnlyLettersMakeWords) {
