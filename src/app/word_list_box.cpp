@@ -90,7 +90,11 @@ void CMyListBox::Reload() {
         // Every word shows whole: the cells grow to the widest word, with the
         // margin the view keeps on each side of an item's text.
         const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-        const int width = std::max(columnWidth_, WidestWord() + 2 * margin);
+        int width = std::max(columnWidth_, WidestWord() + 2 * margin);
+        // Only whole columns in view: the room left beside them goes to the
+        // cells, where a sliver of the next column would cut its words.
+        const int room = viewport()->width();
+        if (room >= width) width = room / (room / width);
         model_->SetItemSize(QSize(width, model_->ItemSize().height()));
     }
     model_->Reload();

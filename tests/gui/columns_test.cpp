@@ -152,9 +152,10 @@ TEST(WordColumns, EveryWordShowsWholeInTheMultiColumnLists) {
             }
         }
         EXPECT_EQ(widest + 2 * margin > 27, c.wider);
-        if (!c.wider) {
-            EXPECT_EQ(box->visualRect(box->model()->index(0, 0)).width(), 27);
-        }
+        // Never narrower than 27 pixels, and only whole columns in view.
+        const int cellWidth = box->visualRect(box->model()->index(0, 0)).width();
+        EXPECT_GE(cellWidth, 27);
+        EXPECT_EQ(box->viewport()->width() % cellWidth, 0) << cellWidth << " in " << box->viewport()->width();
         EXPECT_EQ(box->geometry(), before);
     }
     EXPECT_EQ(dialog.size(), windowSize);

@@ -116,8 +116,12 @@ TEST(Startup, ColumnsOneAndTwoFlowInColumnsOfAtLeast27Pixels) {
             const int width = box->model()->index(0, 0).data(Qt::SizeHintRole).toSize().width();
             EXPECT_GE(width, 27);
             EXPECT_GE(width, widest + 2 * margin);
-            // No wider than the widest word needs.
-            EXPECT_LE(width, std::max(27, static_cast<int>(std::ceil(widest)) + 2 * margin + 4));
+            // No wider than the widest word needs, beyond sharing the list's
+            // room among whole columns.
+            const int room = box->viewport()->width();
+            const int needed = std::max(27, static_cast<int>(std::ceil(widest)) + 2 * margin + 4);
+            EXPECT_LE(width, room / std::max(1, room / needed));
+            if (width <= room) EXPECT_EQ(room % width, 0) << width << " in " << room;
         }
     }
 }
