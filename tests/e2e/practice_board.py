@@ -231,7 +231,7 @@ class Browser:
     def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
                  platform='x11', scale=1):
         self.url = url
-        self.scale = scale  # Chromium's display scale (device pixels per CSS pixel)
+        self.scale = scale  # Chromium's display scale (device pixels per CSS pixel); None: the display's
         self.platform = platform
         self.size = size
         self.position = position
@@ -263,8 +263,10 @@ class Browser:
             env.pop('WAYLAND_DISPLAY', None)
         else:
             # X11 even inside a Wayland session, where Quillrush can reach it.
+            # scale None: the browser takes the display's own scale, as a player's does.
             flags = [f'--force-device-scale-factor={self.scale}' if f.startswith('--force-device-scale-factor=')
-                     else f for f in CHROMIUM_FLAGS]
+                     else f for f in CHROMIUM_FLAGS
+                     if self.scale is not None or not f.startswith('--force-device-scale-factor=')]
             args = [chromium_binary(), *flags, f'--ozone-platform={self.platform}',
                     f'--user-data-dir={self.profile}',
                     f'--window-size={self.size[0]},{self.size[1]}',
