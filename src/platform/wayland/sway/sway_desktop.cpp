@@ -264,6 +264,10 @@ bool SwayDesktop::WindowShownAt(WindowId window, Point screen) {
 
 std::string SwayDesktop::ReadingProblem() { return impl_->readingProblem; }
 
+bool SwayDesktop::PointerReaches(Point screen) {
+    return impl_->Tree() && impl_->pixels.PointerSpotFor(screen).has_value();
+}
+
 WindowId SwayDesktop::OwnWindow() {
     const SwayTree* t = impl_->Tree(true);
     if (!t) return kNoWindow;
