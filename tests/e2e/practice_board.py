@@ -103,9 +103,9 @@ def _pref_value(value):
     return json.dumps(value)
 
 
-def write_firefox_profile(folder):
+def write_firefox_profile(folder, overrides=None):
     with open(os.path.join(folder, 'user.js'), 'w') as f:
-        for name, value in FIREFOX_PREFS.items():
+        for name, value in dict(FIREFOX_PREFS, **(overrides or {})).items():
             f.write(f'user_pref({json.dumps(name)}, {_pref_value(value)});\n')
 
 
@@ -229,8 +229,9 @@ class Browser:
     """
 
     def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
-                 platform='x11', scale=1):
+                 platform='x11', scale=1, kind=None):
         self.url = url
+        self.kind = kind or BROWSER_KIND  # chromium or firefox
         self.scale = scale  # Chromium's display scale (device pixels per CSS pixel); None: the display's
         self.platform = platform
         self.size = size
@@ -250,17 +251,21 @@ class Browser:
         self.stop()
 
     def start(self):
-        self.profile = tempfile.mkdtemp(prefix=f'quillrush-{BROWSER_KIND}-')
+        self.profile = tempfile.mkdtemp(prefix=f'quillrush-{self.kind}-')
         env = None
-        if BROWSER_KIND == 'firefox':
-            write_firefox_profile(self.profile)
+        if self.kind == 'firefox':
+            # scale None: the page at the display's scale, as a player's is.
+            write_firefox_profile(self.profile, {'layout.css.devPixelsPerPx': '-1.0'} if self.scale is None else None)
             # Firefox has no window-position flag: window() places the window.
             args = [firefox_binary(), '--profile', self.profile, '--no-remote', '--new-instance', self.url]
             # HOME in the profile too: nothing of the run stays in the user's own.
             env = dict(os.environ, HOME=self.profile, MOZ_CRASHREPORTER_DISABLE='1', MOZ_DISABLE_AUTO_SAFE_MODE='1')
             for name in ('XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_DATA_HOME'):
                 env.pop(name, None)
-            env.pop('WAYLAND_DISPLAY', None)
+            if self.platform == 'wayland':
+                env['MOZ_ENABLE_WAYLAND'] = '1'
+            else:
+                env.pop('WAYLAND_DISPLAY', None)
         else:
             # X11 even inside a Wayland session, where Quillrush can reach it.
             # scale None: the browser takes the display's own scale, as a player's does.
@@ -318,7 +323,7 @@ class Browser:
             ids = result.stdout.split()
             if ids:
                 self.window_id = int(ids[0])
-                if BROWSER_KIND == 'firefox':
+                if self.kind == 'firefox':
                     self._place()
                 elif os.environ.get('WAYLAND_DISPLAY'):
                     # A compositor places new windows where it likes.
