@@ -168,6 +168,12 @@ public:
     // page smaller than it is drawn; empty otherwise.
     virtual std::string ReadingProblem() { return {}; }
 
+    // Whether the pointer can be put on the screen pixel `screen` exactly.
+    // A desktop whose pointer moves in another space than its pixels (a
+    // scaled Wayland output) may find no place there that lands in that
+    // pixel again; no click is sent to such a pixel.
+    virtual bool PointerReaches(Point /*screen*/) { return true; }
+
     // While the hold lives no other client of the display server changes
     // anything this desktop reads (a title, a window's place), so a last
     // check and the input sent right after it see the same desktop. Only

@@ -59,9 +59,12 @@ GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& pla
     const Rect onScreen = Offset(rect, place.outer.topLeft());
     const std::optional<Rect> screen = desktop.ScreenRect();
     if (!screen || !Contains(*screen, onScreen)) return GuardVerdict::OffScreen;
-    // A point: what the screen shows there (one question to the server on X11).
-    if (rect.width() == 1 && rect.height() == 1)
+    // A point: where the pointer can go exactly, and what the screen shows
+    // there (one question to the server on X11).
+    if (rect.width() == 1 && rect.height() == 1) {
+        if (!desktop.PointerReaches(onScreen.topLeft())) return GuardVerdict::Unreachable;
         return desktop.WindowShownAt(window, onScreen.topLeft()) ? GuardVerdict::Clear : GuardVerdict::Covered;
+    }
     // A rectangle: any shown window above the game's that overlaps it, topmost first.
     for (const WindowId other : desktop.TopLevelWindows()) {
         if (other == window) return GuardVerdict::Clear;
@@ -119,6 +122,7 @@ std::string_view GuardText(GuardVerdict verdict) {
     case GuardVerdict::Hidden: return kGameWindowHidden;
     case GuardVerdict::OffScreen: return kGameBoardOffScreen;
     case GuardVerdict::Covered: return kGameBoardCovered;
+    case GuardVerdict::Unreachable: return kClickNotMappable;
     case GuardVerdict::GameGone: return kGameAreaMoved;
     case GuardVerdict::PageChanged: return kGamePageChanged;
     case GuardVerdict::Unconfirmed: return kBoardNotConfirmed;

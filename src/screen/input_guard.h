@@ -3,7 +3,8 @@
 // submit points, Play Again, OK) and the zoom-reset chord pass through here,
 // and nothing is sent unless, at that moment:
 //   - the game window exists, is shown and is not minimised;
-//   - the point lies on the screen and inside the window's client area;
+//   - the point lies on the screen and inside the window's client area,
+//     and the desktop can put its pointer on exactly that pixel;
 //   - no other top-level window (Quillrush's own included) lies over the
 //     point, judged from the stacking order;
 //   - the game still shows: the window's title still passes the title rule
@@ -32,6 +33,7 @@ enum class GuardVerdict {
     Hidden,         // the game window is not shown (unmapped, another desktop)
     OffScreen,      // the point is off the screen or outside the client area
     Covered,        // another window lies over the point
+    Unreachable,    // the pointer cannot be put on the point exactly (scaled output)
     GameGone,       // the anchor marker left its place (zoom, tab, scroll, new page)
     PageChanged,    // the window's title no longer names the game (another tab or page)
     Unconfirmed,    // a word's click before the board was read afresh
@@ -45,6 +47,7 @@ inline constexpr const char* kGameWindowMinimized = "Game window is minimised";
 inline constexpr const char* kGameWindowHidden = "Game window is hidden";
 inline constexpr const char* kGameBoardOffScreen = "Game board is off screen";
 inline constexpr const char* kGameBoardCovered = "Game board is covered";
+inline constexpr const char* kClickNotMappable = "Click place cannot be mapped";
 inline constexpr const char* kGameAreaMoved = "Game moved: searching again";
 inline constexpr const char* kGamePageChanged = "Game tab or page changed";
 inline constexpr const char* kBoardNotConfirmed = "Reading the board again";

@@ -103,9 +103,9 @@ def _pref_value(value):
     return json.dumps(value)
 
 
-def write_firefox_profile(folder):
+def write_firefox_profile(folder, overrides=None):
     with open(os.path.join(folder, 'user.js'), 'w') as f:
-        for name, value in FIREFOX_PREFS.items():
+        for name, value in dict(FIREFOX_PREFS, **(overrides or {})).items():
             f.write(f'user_pref({json.dumps(name)}, {_pref_value(value)});\n')
 
 
@@ -241,9 +241,10 @@ class Browser:
     """
 
     def __init__(self, url, size=(1000, 750), position=(40, 30), app=True, more_tabs=(), title=WINDOW_TITLE,
-                 platform='x11', scale=1):
+                 platform='x11', scale=1, kind=None):
         self.url = url
-        self.scale = scale  # Chromium's display scale (device pixels per CSS pixel)
+        self.kind = kind or BROWSER_KIND  # chromium or firefox
+        self.scale = scale  # Chromium's display scale (device pixels per CSS pixel); None: the display's
         self.platform = platform
         self.size = size
         self.position = position
@@ -262,21 +263,27 @@ class Browser:
         self.stop()
 
     def start(self):
-        self.profile = tempfile.mkdtemp(prefix=f'quillrush-{BROWSER_KIND}-')
+        self.profile = tempfile.mkdtemp(prefix=f'quillrush-{self.kind}-')
         env = None
-        if BROWSER_KIND == 'firefox':
-            write_firefox_profile(self.profile)
+        if self.kind == 'firefox':
+            # scale None: the page at the display's scale, as a player's is.
+            write_firefox_profile(self.profile, {'layout.css.devPixelsPerPx': '-1.0'} if self.scale is None else None)
             # Firefox has no window-position flag: window() places the window.
             args = [firefox_binary(), '--profile', self.profile, '--no-remote', '--new-instance', self.url]
             # HOME in the profile too: nothing of the run stays in the user's own.
             env = dict(os.environ, HOME=self.profile, MOZ_CRASHREPORTER_DISABLE='1', MOZ_DISABLE_AUTO_SAFE_MODE='1')
             for name in ('XDG_CONFIG_HOME', 'XDG_CACHE_HOME', 'XDG_DATA_HOME'):
                 env.pop(name, None)
-            env.pop('WAYLAND_DISPLAY', None)
+            if self.platform == 'wayland':
+                env['MOZ_ENABLE_WAYLAND'] = '1'
+            else:
+                env.pop('WAYLAND_DISPLAY', None)
         else:
             # X11 even inside a Wayland session, where Quillrush can reach it.
+            # scale None: the browser takes the display's own scale, as a player's does.
             flags = [f'--force-device-scale-factor={self.scale}' if f.startswith('--force-device-scale-factor=')
-                     else f for f in CHROMIUM_FLAGS]
+                     else f for f in CHROMIUM_FLAGS
+                     if self.scale is not None or not f.startswith('--force-device-scale-factor=')]
             args = [chromium_binary(), *flags, f'--ozone-platform={self.platform}',
                     f'--user-data-dir={self.profile}',
                     f'--window-size={self.size[0]},{self.size[1]}',
@@ -328,7 +335,7 @@ class Browser:
             ids = result.stdout.split()
             if ids:
                 self.window_id = int(ids[0])
-                if BROWSER_KIND == 'firefox':
+                if self.kind == 'firefox':
                     self._place()
                 elif os.environ.get('WAYLAND_DISPLAY'):
                     # A compositor places new windows where it likes.

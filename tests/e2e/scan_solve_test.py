@@ -426,9 +426,91 @@ def run_native_wayland_browser(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+def frame_rect(window):
+    """The X window's outer rectangle (the window manager's frame included)
+    as (left, top, right, bottom); None while it cannot be read."""
+    position = pb.window_position(window)
+    result = subprocess.run(['xdotool', 'getwindowgeometry', '--shell', str(window)], capture_output=True, text=True,
+                            timeout=10)
+    values = dict(line.split('=', 1) for line in result.stdout.splitlines() if '=' in line)
+    extents = subprocess.run(['xprop', '-id', str(window), '_NET_FRAME_EXTENTS'], capture_output=True, text=True,
+                             timeout=10).stdout
+    try:
+        width, height = int(values['WIDTH']), int(values['HEIGHT'])
+        left, right, top, bottom = (int(v) for v in extents.split('=', 1)[1].split(','))
+    except (KeyError, ValueError, IndexError):
+        return None
+    if position is None:
+        return None
+    x, y = position
+    return (x - left, y - top, x + width + right, y + height + bottom)
+
+
+def rects_overlap(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def run_placement(args, workdir):
+    """The first start beside the practice board opened the way scripts/run
+    --practice opens it (a normal browser window at the top-left corner, the
+    screen's width less 300 pixels wide, at most 1100, and 800 high), with
+    nothing moving Quillrush: its window covers no part of the board. Then,
+    moved by the player and closed, it opens where it was closed."""
+    screen = subprocess.run(['xdpyinfo'], capture_output=True, text=True, timeout=10).stdout
+    width, height = (int(v) for v in screen.split('dimensions:', 1)[1].split()[0].split('x'))
+    board_width = max(700, min(1100, width - 300))
+    query = {'letters': LETTERS, 'layout': 'regular', 'seconds': 600}
+    with pb.Browser(pb.board_url(query), size=(board_width, 800), position=(0, 0), app=False) as browser:
+        pb.wait_until_drawn(browser, args.checker, workdir, 'regular')
+        board = frame_rect(browser.window())
+        expect(board is not None, 'the board window has no frame rectangle')
+        first_dir = os.path.join(workdir, 'first')
+        os.makedirs(first_dir)
+        with Quillrush(args.program, first_dir) as app:
+            app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
+            window = app.window()
+            own = None
+            # The window manager may show the window a moment before its frame.
+            for _ in pb.deadline_loop(10, 0.2):
+                own = frame_rect(window)
+                if own and own[2] > own[0] and own[0] >= 0:
+                    break
+            expect(own is not None, 'Quillrush\'s window has no frame rectangle')
+            expect(not rects_overlap(own, board), f'Quillrush at {own} covers the board at {board}')
+            expect(own[0] >= 0 and own[1] >= 0 and own[2] <= width and own[3] <= height,
+                   f'Quillrush off the screen: {own}')
+            print('board', board, 'first start', own)
+            # The player moves it and closes it through the window manager.
+            moved_to = (board[2] - 200, 300)
+            pb.move_window(window, *moved_to)
+            for _ in pb.deadline_loop(10, 0.2):
+                moved = frame_rect(window)
+                if moved and moved[0] != own[0]:
+                    break
+            expect(moved and moved[0] != own[0], f'Quillrush did not move from {own}')
+            subprocess.run(['xdotool', 'windowactivate', '--sync', str(window), 'key', '--clearmodifiers', 'alt+F4'],
+                           check=True, capture_output=True, timeout=10)
+            app.process.wait(timeout=20)
+        again_dir = os.path.join(workdir, 'again')
+        os.makedirs(again_dir)
+        restarted = Quillrush(args.program, again_dir)
+        # The settings the closed one wrote, and nothing else, carry its place.
+        shutil.copy2(os.path.join(app.dir, 'Glyphmoor.ini'), os.path.join(restarted.dir, 'Glyphmoor.ini'))
+        with restarted:
+            window = restarted.window()
+            again = None
+            for _ in pb.deadline_loop(10, 0.2):
+                again = frame_rect(window)
+                if again and again[:2] == moved[:2]:
+                    break
+            expect(again and again[:2] == moved[:2], f'Quillrush opened at {again}, was closed at {moved}')
+            print('closed at', moved, 'opened again at', again)
+
+
 CASES = {'scan': None, 'scan-easy': None, 'scan-row': None, 'autoplay': None, 'autoplay-round': run_autoplay_round,
          'autoplay-no-play-again': run_autoplay_no_play_again, 'autoplay-browser-closed': run_autoplay_browser_closed,
-         'zoom': run_zoom, 'wayland-native-browser': run_native_wayland_browser}
+         'zoom': run_zoom, 'wayland-native-browser': run_native_wayland_browser,
+         'placement': run_placement}
 
 
 def main():

@@ -25,7 +25,8 @@ def sway_views(node=None):
 
 
 class SwayNativeBrowser(pb.Browser):
-    """Chromium with --ozone-platform=wayland; window() is sway's container id."""
+    """Chromium with --ozone-platform=wayland, or Firefox with
+    MOZ_ENABLE_WAYLAND=1 (kind='firefox'); window() is sway's container id."""
 
     def __init__(self, url, shot, **kwargs):
         super().__init__(url, platform='wayland', **kwargs)
@@ -47,6 +48,11 @@ class SwayNativeBrowser(pb.Browser):
             if view:
                 self.window_id = view['id']
                 x, y = self.position
+                if self.kind == 'firefox':
+                    # Firefox has no window-size flag.
+                    width, height = self.size
+                    subprocess.run(['swaymsg', f'[con_id={self.window_id}] resize set {width} px {height} px'],
+                                   check=True, capture_output=True, timeout=10)
                 subprocess.run(['swaymsg', f'[con_id={self.window_id}] move position {x} {y}'], check=True,
                                capture_output=True, timeout=10)
                 for _ in pb.deadline_loop(5, 0.1):

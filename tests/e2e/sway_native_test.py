@@ -5,11 +5,15 @@ and plays it through its virtual pointer; and the zoom-reset chord through
 its virtual keyboard, to a browser on Xwayland.
 
     sway_native_test.py --program PATH --checker PATH --shot PATH --case NAME   (NAME: see CASES)
-                        [--scale S] [--browser native|xwayland]
+                        [--scale S] [--browser native|firefox|xwayland]
 
 --scale gives sway's output that scale (its mode grown to keep the logical
-desktop 1920 x 1300) before any browser starts: a native Chromium then draws
-the page sharp at that scale, one through Xwayland at 1 and sway magnifies it.
+desktop 1920 x 1300) before any browser starts. A native Chromium takes its
+scale from the output, as a player's does: sway 1.7 tells clients only whole
+scales, so at 1.5 it draws the page at 2 and sway shrinks it to 150 %; one
+through Xwayland draws at 1 and sway magnifies it. --browser firefox: a
+Firefox ESR on Wayland (MOZ_ENABLE_WAYLAND=1) with the page at the output's
+scale, as a fresh profile has it.
 
 Run inside tests/e2e/run-wayland.sh sway. Exit status 0 passed, 1 failed,
 77 skipped (not in a sway session).
@@ -37,7 +41,9 @@ def expect(condition, message):
 def native_browser(args, query):
     if args.browser == 'xwayland':
         return pb.Browser(pb.board_url(query), size=(1000, 750), position=(40, 30))
-    return SwayNativeBrowser(pb.board_url(query), args.shot, size=(1000, 750), position=(40, 30), scale=args.scale)
+    kind = 'firefox' if args.browser == 'firefox' else 'chromium'
+    return SwayNativeBrowser(pb.board_url(query), args.shot, size=(1000, 750), position=(40, 30), scale=None,
+                             kind=kind)
 
 
 def sway_output():
@@ -71,7 +77,8 @@ def run_scan(args, workdir):
         pb.wait_until_drawn(browser, args.checker, workdir, layout)
         before_press = sst.press_scan_solve(app)
         tiles = app.wait_for(lambda line: line.startswith('tiles '), 'scan after the press')
-        expect(tiles == 'tiles ' + '|'.join(shown), f'Quillrush shows {tiles!r}, the board is {letters}')
+        expect(tiles == 'tiles ' + '|'.join(shown),
+               f'Quillrush shows {tiles!r}, the board is {letters}; trace: {app.seen}')
         counts = [line for line in app.seen[before_press:] if line.startswith('status ') and 'word(s) found' in line]
         expect(counts == [f'status {found} word(s) found'], f'word counts after the press: {counts}')
         print('trace:', *app.seen, sep='\n  ')
@@ -205,7 +212,7 @@ def run_placement(args, workdir):
     query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600}
     board_size = (1920 - 300, 800)
     with SwayNativeBrowser(pb.board_url(query), args.shot, size=board_size, position=(0, 0),
-                           scale=args.scale) as browser, sst.Quillrush(args.program, workdir) as app:
+                           scale=None) as browser, sst.Quillrush(args.program, workdir) as app:
         board_id = browser.window()
         board = next(v for v in sway_views() if v['id'] == board_id)['rect']
         app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
@@ -236,8 +243,9 @@ def main():
     parser.add_argument('--shot', required=True, help='e2e_sway_shot')
     parser.add_argument('--case', choices=sorted(CASES), required=True)
     parser.add_argument('--scale', type=float, default=1, help="the output's scale (sway allows fractions)")
-    parser.add_argument('--browser', choices=['native', 'xwayland'], default='native',
-                        help='the board in a Chromium on Wayland or on Xwayland (scan and autoplay cases)')
+    parser.add_argument('--browser', choices=['native', 'firefox', 'xwayland'], default='native',
+                        help='the board in a Chromium on Wayland, a Firefox on Wayland or a Chromium on Xwayland '
+                             '(scan and autoplay cases)')
     args = parser.parse_args()
     if not os.environ.get('SWAYSOCK') or not os.environ.get('DISPLAY'):
         print('skipped: not in a sway session with Xwayland (run through tests/e2e/run-wayland.sh sway)')

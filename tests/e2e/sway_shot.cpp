@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
                                   origin->x - outer->left + client->width(), origin->y - outer->top + client->height()};
         quillrush::ScreenImage picture;
         if (!desktop.CaptureWindowRegion(window, rect, picture) || !quillrush::WriteBmp(picture, argv[2])) {
-            std::fprintf(stderr, "the copy of window %llu failed\n", static_cast<unsigned long long>(window));
+            const std::string why = desktop.ReadingProblem();
+            std::fprintf(stderr, "the copy of window %llu failed%s%s\n", static_cast<unsigned long long>(window),
+                         why.empty() ? "" : ": ", why.c_str());
             return 1;
         }
         std::printf("window %llu outer %d %d %d %d client %d %d %d %d\n", static_cast<unsigned long long>(window),

@@ -265,4 +265,9 @@ MouseButton FakeDesktop::PhysicalOf(MouseButton logical) const {
     return logical == MouseButton::Left ? MouseButton::Right : MouseButton::Left;
 }
 
+bool FakeDesktop::PointerReaches(Point screen) {
+    const Rect& r = unreachable_;
+    return !(screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom);
+}
+
 }  // namespace platform::fake

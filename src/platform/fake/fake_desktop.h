@@ -83,6 +83,8 @@ public:
     virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;  // 1600 x 1200 at start
     virtual void SetUnavailable(std::string reason) = 0;
     virtual void SetOutOfReachNote(std::string note) = 0;
+    // Screen pixels the pointer cannot be put on exactly (empty: none).
+    virtual void SetPointerUnreachable(Rect screen) = 0;
 
     // The user's hands: not recorded as input events. While the desktop
     // watches the player, each of them is the player's input at that moment.
@@ -125,6 +127,7 @@ public:
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
     std::string OutOfReachNote() override { return outOfReach_; }
+    bool PointerReaches(Point screen) override;
     void WatchPlayer(bool on) override;
     std::optional<std::uint32_t> LastPlayerInput() override { return lastPlayerInput_; }
     std::uint32_t TickCount() override { return now_; }
@@ -147,6 +150,7 @@ public:
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void SetUnavailable(std::string reason) override { unavailable_ = std::move(reason); }
     void SetOutOfReachNote(std::string note) override { outOfReach_ = std::move(note); }
+    void SetPointerUnreachable(Rect screen) override { unreachable_ = screen; }
     void MoveCursorByUser(Point screen) override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
@@ -176,6 +180,7 @@ private:
     std::int32_t screenHeight_ = 1200;
     std::string unavailable_;
     std::string outOfReach_;
+    Rect unreachable_;
     Point cursor_;
     bool swapped_ = false;
     std::set<MouseButton> physicalButtons_;  // held by the user

@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"OnTheFrameNotTheClientArea", [](Desk& s) { s.tile0 = {2, 300}; }, GuardVerdict::OffScreen},
         GuardCase{"CoveredAtThePoint", [](Desk& s) { s.fake.AddWindow(Other({378, 300, 388, 312})); },
                   GuardVerdict::Covered},
+        GuardCase{"PointerCannotBePutOnThePoint", [](Desk& s) { s.fake.SetPointerUnreachable({382, 307, 383, 308}); },
+                  GuardVerdict::Unreachable},
+        GuardCase{"PointerCannotBePutBesideThePoint",
+                  [](Desk& s) { s.fake.SetPointerUnreachable({383, 307, 384, 308}); }, GuardVerdict::Clear},
         GuardCase{"WindowAboveButBesideThePoint", [](Desk& s) { s.fake.AddWindow(Other({383, 300, 390, 312})); },
                   GuardVerdict::Clear},
         GuardCase{"WindowBelowTheGame",
@@ -164,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GuardTexts, EveryRefusalOfAClickHasAShortText) {
     for (const GuardVerdict v : {GuardVerdict::WindowGone, GuardVerdict::Minimized, GuardVerdict::Hidden,
-                                 GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::GameGone,
+                                 GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::Unreachable,
+                                 GuardVerdict::GameGone,
                                  GuardVerdict::PageChanged, GuardVerdict::Unconfirmed, GuardVerdict::PlayerActive}) {
         EXPECT_FALSE(GuardText(v).empty());
         EXPECT_LE(GuardText(v).size(), 28u) << GuardText(v);

@@ -19,6 +19,13 @@ std::int32_t PixelEdge(std::int32_t logical, double scale) {
     return static_cast<std::int32_t>(std::lround(static_cast<float>(logical) * static_cast<float>(scale)));
 }
 
+// A length in an output times its scale, in float as wlroots keeps the
+// scale, and cut to whole pixels as wlroots 0.15 cuts a copy's box.
+float Product(std::int32_t logical, double scale) { return static_cast<float>(logical) * static_cast<float>(scale); }
+std::int32_t CutLength(std::int32_t logical, double scale) {
+    return static_cast<std::int32_t>(Product(logical, scale));
+}
+
 }  // namespace
 
 std::int32_t ScaledLength(std::int32_t length, double scale) { return PixelEdge(length, scale); }
@@ -135,29 +142,39 @@ std::optional<OutputPixels::CopyPlan> OutputPixels::PlanCopy(const std::string& 
     if (pixels.left < at.left || pixels.top < at.top || pixels.right > at.right || pixels.bottom > at.bottom)
         return std::nullopt;
     const double s = o->scale;
-    // The smallest whole logical box whose copy holds the pixels, within the output.
+    // The nearest edge at or before pixel p that lies on a whole pixel
+    // (0 always does).
     const auto low = [&](std::int32_t p, std::int32_t limit) {
         std::int32_t v = std::clamp(static_cast<std::int32_t>(std::floor(p / s)), 0, limit);
-        while (v > 0 && PixelEdge(v, s) > p) --v;
-        while (v < limit && PixelEdge(v + 1, s) <= p) ++v;
+        while (v > 0 && (PixelEdge(v, s) > p || Product(v, s) != std::floor(Product(v, s)))) --v;
         return v;
     };
-    const auto high = [&](std::int32_t p, std::int32_t limit) {
-        std::int32_t v = std::clamp(static_cast<std::int32_t>(std::ceil(p / s)), 0, limit);
-        while (v < limit && PixelEdge(v, s) < p) ++v;
-        while (v > 0 && PixelEdge(v - 1, s) >= p) --v;
+    // The nearest far edge from `start` whose copy reaches pixel p under either rule.
+    const auto high = [&](std::int32_t start, std::int32_t p, std::int32_t limit) {
+        const std::int32_t first = PixelEdge(start, s);
+        const auto reaches = [&](std::int32_t v) {
+            return first + std::min(CutLength(v - start, s), PixelEdge(v, s) - first) >= p;
+        };
+        std::int32_t v = std::clamp(static_cast<std::int32_t>(std::ceil(p / s)), start, limit);
+        while (v < limit && !reaches(v)) ++v;
+        while (v > start && reaches(v - 1)) --v;
         return v;
     };
     const std::int32_t w = o->logical.width(), h = o->logical.height();
     const Rect local{pixels.left - at.left, pixels.top - at.top, pixels.right - at.left, pixels.bottom - at.top};
-    const Rect box{low(local.left, w), low(local.top, h), high(local.right, w), high(local.bottom, h)};
-    if (box.empty() || PixelEdge(box.right, s) < local.right || PixelEdge(box.bottom, s) < local.bottom)
-        return std::nullopt;
+    const std::int32_t left = low(local.left, w), top = low(local.top, h);
+    const Rect box{left, top, high(left, local.right, w), high(top, local.bottom, h)};
+    if (box.empty()) return std::nullopt;
     CopyPlan plan;
     plan.logical = box;
     plan.offset = {local.left - PixelEdge(box.left, s), local.top - PixelEdge(box.top, s)};
     plan.width = PixelEdge(box.right, s) - PixelEdge(box.left, s);
     plan.height = PixelEdge(box.bottom, s) - PixelEdge(box.top, s);
+    plan.cutWidth = CutLength(box.width(), s);
+    plan.cutHeight = CutLength(box.height(), s);
+    if (std::min(plan.width, plan.cutWidth) < plan.offset.x + pixels.width() ||
+        std::min(plan.height, plan.cutHeight) < plan.offset.y + pixels.height())
+        return std::nullopt;
     return plan;
 }
 

@@ -8,9 +8,9 @@
 // into a logical place only to move its pointer, here, in one place.
 //
 // Each output keeps its own pixel grid: pixel i of an output shows the
-// logical span [i / scale, (i + 1) / scale) of it, as the compositor's
-// copies count it (a logical box (x, w) copies the pixels round(x * scale)
-// to round((x + w) * scale)). Outputs are laid out in pixels in the order
+// logical span [i / scale, (i + 1) / scale) of it, as the compositor draws
+// it (a logical box (x, w) covers the pixels round(x * scale) to
+// round((x + w) * scale); CopyPlan says how copies are cut). Outputs are laid out in pixels in the order
 // sway lays them out logically: each one is pushed right (down) by how much
 // wider (taller) the outputs fully left of (above) it grew, so no two
 // overlap. At scale 1 everywhere pixels and logical coordinates are the same.
@@ -72,12 +72,25 @@ public:
 
     // The logical box of `output` whose copy covers the pixel rectangle
     // `pixels` (desktop pixels, inside that output), and where `pixels`
-    // starts in that copy and how large the copy will be.
+    // starts in that copy and how large the copy may be.
+    //
+    // Compositors turn a box into pixels in one of two ways: wlroots up to
+    // 0.15 (sway 1.7) cuts the box's left edge x scale and its width x
+    // scale to whole pixels; later ones round the left and right edges. At
+    // a left (top) edge that falls on a whole pixel both start at that
+    // pixel, and the copy's size says which rule was used: the plan takes
+    // only such edges, and a box long enough under either rule.
     struct CopyPlan {
-        Rect logical;           // output-local logical coordinates
-        Point offset;           // of `pixels` in the copy
-        std::int32_t width = 0; // of the copy, in pixels
+        Rect logical;            // output-local logical coordinates
+        Point offset;            // of `pixels` in the copy
+        std::int32_t width = 0;  // of the copy where the compositor rounds edges
         std::int32_t height = 0;
+        std::int32_t cutWidth = 0;  // and where it cuts the size
+        std::int32_t cutHeight = 0;
+        // A copy of this size holds the planned pixels where they were planned.
+        bool Accepts(std::int32_t copyWidth, std::int32_t copyHeight) const {
+            return (copyWidth == width || copyWidth == cutWidth) && (copyHeight == height || copyHeight == cutHeight);
+        }
     };
     std::optional<CopyPlan> PlanCopy(const std::string& output, const Rect& pixels) const;
 

@@ -264,6 +264,10 @@ bool SwayDesktop::WindowShownAt(WindowId window, Point screen) {
 
 std::string SwayDesktop::ReadingProblem() { return impl_->readingProblem; }
 
+bool SwayDesktop::PointerReaches(Point screen) {
+    return impl_->Tree() && impl_->pixels.PointerSpotFor(screen).has_value();
+}
+
 WindowId SwayDesktop::OwnWindow() {
     const SwayTree* t = impl_->Tree(true);
     if (!t) return kNoWindow;
@@ -326,7 +330,8 @@ bool SwayDesktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::Screen
         const Rect part = Intersect(onScreen, *at);
         if (part.empty()) continue;
         const auto plan = pixels.PlanCopy(output.name, part);
-        if (!plan) return fail();
+        if (!plan)
+            return fail("Output " + output.name + " at scale " + ScaleText(output.scale) + " cannot be copied exactly");
         sway::CapturedFrame frame;
         if (!impl_->session.Capture(output.name, plan->logical.left, plan->logical.top, plan->logical.width(),
                                     plan->logical.height(), frame))
@@ -335,7 +340,7 @@ bool SwayDesktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::Screen
         // otherwise where each pixel lies (and so every click) is unknown.
         const auto format = FormatOf(frame.format);
         if (!format) return fail("Output " + output.name + ": unknown pixel format");
-        if (frame.width != plan->width || frame.height != plan->height)
+        if (!plan->Accepts(frame.width, frame.height))
             return fail("Output " + output.name + " copied at a size its scale " + ScaleText(output.scale) +
                         " does not give");
         const int x = part.left - onScreen.left, y = part.top - onScreen.top;

@@ -49,6 +49,7 @@ public:
     std::string ReadingProblem() override;
     WindowId OwnWindow() override;
     bool MoveOwnWindow(WindowId window, Point screen) override;
+    bool PointerReaches(Point screen) override;
     void SendKey(int virtualKey, bool down) override;
     void SendMouseButton(MouseButton button, bool down) override;
     Point CursorPos() override;

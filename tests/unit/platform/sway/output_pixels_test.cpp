@@ -63,33 +63,41 @@ TEST(OutputPixels, EveryPixelOfAnOutputIsReachedExactly) {
     }
 }
 
-TEST(OutputPixels, CopyPlanCoversThePixelsAsked) {
-    // The smallest whole logical box whose copy holds the pixels asked, and
-    // where they start in it, as the compositor rounds each edge.
+TEST(OutputPixels, CopyPlanCoversThePixelsAskedUnderEitherRounding) {
+    // The box starts on a whole pixel, so a compositor that cuts and one
+    // that rounds start its copy at the same pixel; it reaches the last
+    // pixel asked for under both, and the two sizes are the ones accepted.
     struct Case {
         double scale;
         Rect pixels;
         Rect logical;
         Point offset;
-        std::int32_t width, height;
+        std::int32_t width, height;        // rounded edges
+        std::int32_t cutWidth, cutHeight;  // cut sizes (sway 1.7)
     };
     const Case cases[] = {
-        {1.0, {10, 20, 30, 25}, {10, 20, 30, 25}, {0, 0}, 20, 5},
-        {2.0, {11, 20, 31, 25}, {5, 10, 16, 13}, {1, 0}, 22, 6},
-        {1.5, {10, 20, 20, 21}, {6, 13, 13, 14}, {1, 0}, 11, 1},
-        {1.25, {4, 38, 129, 39}, {3, 30, 103, 31}, {0, 0}, 125, 1},
+        {1.0, {10, 20, 30, 25}, {10, 20, 30, 25}, {0, 0}, 20, 5, 20, 5},
+        {2.0, {11, 20, 31, 25}, {5, 10, 16, 13}, {1, 0}, 22, 6, 22, 6},
+        {1.5, {10, 20, 20, 21}, {6, 12, 14, 14}, {1, 2}, 12, 3, 12, 3},
+        {1.25, {4, 38, 129, 39}, {0, 28, 104, 32}, {4, 3}, 130, 5, 130, 5},
+        // A quarter of a board at 1.5 as sway 1.7 copied it: 562 lines, not 563.
+        {1.5, {810, 45, 1560, 607}, {540, 30, 1040, 405}, {0, 0}, 750, 563, 750, 562},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        const OutputPixels pixels({{"O", {0, 0, 800, 600}, c.scale}});
+        const OutputPixels pixels({{"O", {0, 0, 1280, 866}, c.scale}});
         const auto plan = pixels.PlanCopy("O", c.pixels);
         ASSERT_TRUE(plan.has_value());
         EXPECT_EQ(plan->logical, c.logical);
         EXPECT_EQ(plan->offset, c.offset);
         EXPECT_EQ(plan->width, c.width);
         EXPECT_EQ(plan->height, c.height);
-        EXPECT_GE(plan->width - plan->offset.x, c.pixels.width());
-        EXPECT_GE(plan->height - plan->offset.y, c.pixels.height());
+        EXPECT_EQ(plan->cutWidth, c.cutWidth);
+        EXPECT_EQ(plan->cutHeight, c.cutHeight);
+        EXPECT_TRUE(plan->Accepts(c.width, c.height));
+        EXPECT_TRUE(plan->Accepts(c.cutWidth, c.cutHeight));
+        EXPECT_FALSE(plan->Accepts(c.width + 1, c.height));
+        EXPECT_FALSE(plan->Accepts(c.width, std::min(c.height, c.cutHeight) - 1));
     }
 }
 
