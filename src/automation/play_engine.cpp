@@ -233,6 +233,9 @@ void PlayEngine::PlayHint() {
 bool PlayEngine::Click(platform::Point point, int delayMs) {
     const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, ClickKind::Word, delayMs);
     if (verdict == GuardVerdict::Clear) return true;
+    // A click the desktop failed part-way (a press without its release) may
+    // still have chained its tile in the game.
+    if (verdict == GuardVerdict::InputRefused) partialChain_ = true;
     AbandonWord(verdict);
     return false;
 }
@@ -243,14 +246,44 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
     StopTimer(kTileClickTimer);
     StopTimer(kSubmitTimer);
     state_.clickIndex = 0;
-    // The player's hands say nothing about where the game is; the next tick
-    // that finds them still clears the pause from the status line.
-    if (why == GuardVerdict::PlayerActive) {
+    // The next word starts from a fresh read of the board in every case.
+    // The player's hands, a desktop that cannot or did not send, or a board
+    // not read afresh say nothing about where the game is: the anchor stays.
+    // (The next tick that finds the hands still clears the pause from the
+    // status line.)
+    switch (why) {
+    case GuardVerdict::PlayerActive:
         pausedForPlayer_ = true;
-    } else {
+        locator_.ReadAfresh();
+        break;
+    case GuardVerdict::NoInput:
+    case GuardVerdict::InputRefused:
+    case GuardVerdict::Unconfirmed:
+        locator_.ReadAfresh();
+        break;
+    default:
         locator_.ForgetAnchor();
+        break;
     }
-    ShowStatus(GuardText(why));
+    const std::string text = GuardReason(desktop_, why);
+    if (why == GuardVerdict::NoInput) noInputShown_ = text;
+    ShowStatus(text);
+}
+
+bool PlayEngine::InputAvailable() {
+    const std::string why = desktop_.InputUnavailable();
+    if (why.empty()) {
+        if (!noInputShown_.empty()) {
+            noInputShown_.clear();
+            ShowStatus(" ");
+        }
+        return true;
+    }
+    if (why != noInputShown_) {
+        noInputShown_ = why;
+        ShowStatus(why);
+    }
+    return false;
 }
 
 bool PlayEngine::ConfirmBoard() {
@@ -263,10 +296,18 @@ bool PlayEngine::ConfirmBoard() {
 }
 
 PlayEngine::ClickResult PlayEngine::ClickTile(int tile, int delayMs) {
-    if (tile < 0 || tile >= kTileCount) return ClickResult::Skipped;
+    if (tile < 0 || tile >= kTileCount) {
+        AbandonWord(GuardVerdict::Unconfirmed);
+        return ClickResult::Skipped;
+    }
     const auto t = static_cast<std::size_t>(tile);
     const platform::Point centre = locator_.area().tileCentres[t];
-    if (board_.States()[t] != kTileUsed || centre.x == 0) return ClickResult::Skipped;
+    if (board_.States()[t] != kTileUsed || centre.x == 0) {
+        // Its mark went since the word started (another word was chosen,
+        // the board was read anew): the rest would spell something else.
+        AbandonWord(GuardVerdict::Unconfirmed);
+        return ClickResult::Skipped;
+    }
     if (!Click(centre, delayMs)) return ClickResult::Refused;
     partialChain_ = true;
     return ClickResult::Clicked;
@@ -279,7 +320,7 @@ bool PlayEngine::PlanComplete() const {
         const int tile = plan_.planTiles[static_cast<std::size_t>(i)];
         if (tile < 0 || tile >= kTileCount) return false;
         const auto t = static_cast<std::size_t>(tile);
-        if (used[t] || board_.States()[t] != kTileUsed) return false;
+        if (used[t] || board_.States()[t] != kTileUsed || locator_.area().tileCentres[t].x == 0) return false;
         used[t] = true;
     }
     return true;
@@ -309,6 +350,7 @@ bool PlayEngine::StartWord(int column) {
     // A word with a letter that has no tile of its own would click another
     // word (a bonus-round letter without a place falls back to tile 0).
     if (!PlanComplete()) return hintTimer(false);
+    word_ = plan_;
     // Tiles left chained by an interrupted word go first, or the game would
     // take them as the start of this word. After a loss of the game area the
     // last word may have met the page half-way through its change: clear too.
@@ -323,20 +365,14 @@ bool PlayEngine::StartWord(int column) {
     if (state_.autoPlay && settings.PlaySpeed >= 3) {
         StartTimer(kTileClickTimer, kFirstTileDelayMs);
     } else {
-        bool clicked = false;
-        const int entries = plan_.planLength < kTileCount ? plan_.planLength : kTileCount;
-        for (int i = 0; i < entries; ++i) {
-            const int tile = plan_.planTiles[static_cast<std::size_t>(i)];
-            const auto t = static_cast<std::size_t>(tile);
-            if (tile < 0 || tile >= kTileCount || board_.States()[t] != kTileUsed ||
-                locator_.area().tileCentres[t].x == 0)
-                continue;
+        // Every tile or none: the first one that cannot be clicked ends the
+        // word there, and its submit click is never started.
+        for (int i = 0; i < word_.planLength; ++i) {
             desktop_.Sleep(kWordClickGapMs);
-            const ClickResult result = ClickTile(tile, kWordClickDelayMs);
-            if (result == ClickResult::Refused) return hintTimer(false);
-            clicked = clicked || result == ClickResult::Clicked;
+            if (ClickTile(word_.planTiles[static_cast<std::size_t>(i)], kWordClickDelayMs) != ClickResult::Clicked)
+                return hintTimer(false);
         }
-        if (clicked) StartTimer(kSubmitTimer, kSubmitDelayMs);
+        StartTimer(kSubmitTimer, kSubmitDelayMs);
     }
     return hintTimer(true);
 }
@@ -454,6 +490,12 @@ void PlayEngine::OnAutoPlayTick() {
         pausedForPlayer_ = false;
         ShowStatus(" ");
     }
+    // Nothing can be clicked: say why for as long as it lasts, and read
+    // nothing meanwhile (the next word starts from a fresh read anyway).
+    if (!InputAvailable()) {
+        StartTimer(kAutoPlayTimer, kPlayerPollMs);
+        return;
+    }
     const ScanResult scan = Scan();
     state_.clickIndex = 0;
     int column = CurrentColumn();
@@ -510,27 +552,34 @@ void PlayEngine::OnAutoPlayTick() {
     StartTimer(kAutoPlayTimer, IdleTickPeriod());
 }
 
+void PlayEngine::EndTileClicks(int startColumn) {
+    state_.clickIndex = 0;
+    if (state_.wordsLeft <= 0) AdvanceColumn(startColumn);
+    StartTimer(kAutoPlayTimer, AfterWordTickPeriod());
+}
+
 void PlayEngine::OnTileClickTick(int startColumn) {
     StopTimer(kTileClickTimer);
-    const int speed = Settings().PlaySpeed;
-    const auto endWord = [&] {
-        state_.clickIndex = 0;
-        if (state_.wordsLeft <= 0) AdvanceColumn(startColumn);
-        StartTimer(kAutoPlayTimer, AfterWordTickPeriod());
-    };
-    if (state_.clickIndex == plan_.planLength) {
+    if (word_.planLength <= 0) {
+        EndTileClicks(startColumn);
+        return;
+    }
+    if (state_.clickIndex >= word_.planLength) {
+        // Only reached after every tile of the word went out.
         if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) partialChain_ = false;
-        endWord();
+        EndTileClicks(startColumn);
         return;
     }
-    if (state_.clickIndex >= 0 && state_.clickIndex < kTileCount &&
-        ClickTile(plan_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs) ==
-            ClickResult::Refused) {
-        endWord();  // the word is abandoned; the next tick locates the game again
+    // A tile that cannot be clicked has abandoned the word: no further
+    // tile, no submit; the next tick reads the board afresh.
+    if (state_.clickIndex < 0 ||
+        ClickTile(word_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs) !=
+            ClickResult::Clicked) {
+        EndTileClicks(startColumn);
         return;
     }
-    state_.clickIndex = state_.clickIndex > plan_.planLength ? 0 : state_.clickIndex + 1;
-    StartTimer(kTileClickTimer, speed * 150);
+    ++state_.clickIndex;
+    StartTimer(kTileClickTimer, Settings().PlaySpeed * 150);
 }
 
 void PlayEngine::Shutdown() {

@@ -95,6 +95,7 @@ private:
     bool PressGameButton(TemplatePair pair, const AnchorOffsets& region);
     void OnAutoPlayTick();
     void OnTileClickTick(int startColumn);
+    // One tile of the word in progress; anything but Clicked has abandoned it.
     ClickResult ClickTile(int tile, int delayMs);
     // PlaySelectedWord; false when the word was abandoned before it started.
     bool StartWord(int column);
@@ -107,6 +108,12 @@ private:
     // enough apart); false when it could not be read or confirmed.
     bool ConfirmBoard();
     void AbandonWord(GuardVerdict why);
+    // Auto-play's word in progress has been abandoned (timer 3 is stopped):
+    // start timer 1 again for the next word.
+    void EndTileClicks(int startColumn);
+    // Whether the desktop can send input now; says why not on the status
+    // line, once per reason, and clears that once input is back.
+    bool InputAvailable();
     int IdleTickPeriod() const;
     int AfterWordTickPeriod() const;
 
@@ -121,6 +128,9 @@ private:
     PlayState state_;
     BoardScanner scanner_;
     ClickPlan plan_;
+    // The word being clicked, as planned when it started: a selection made
+    // meanwhile (which re-plans plan_) cannot splice another word into it.
+    ClickPlan word_;
     WordSearch search_;
     // The last period each timer was started with: a tick skipped while the
     // user holds the button starts its timer again with that period.
@@ -131,6 +141,7 @@ private:
     bool partialChain_ = false;
     std::uint32_t lossesSeen_ = 0;  // the locator's losses when the last word started
     bool pausedForPlayer_ = false;  // auto-play waits for the player's hands to be still
+    std::string noInputShown_;      // the reason for no input the status line shows, if any
 };
 
 }  // namespace quillrush
