@@ -188,7 +188,10 @@ public:
         return kAskingToClick;
     }
 
-    Point CursorPos() override { return cursor_.value_or(Point{-1, -1}); }
+    // Where the player's pointer is the portal does not say, and moving it
+    // back to our own last point after a click only puts one more motion
+    // just before the next click's: off the share, so nothing is sent.
+    Point CursorPos() override { return Point{-1, -1}; }
 
     bool SetCursorPos(Point screen) override {
         // Until this motion is through, no press may go out: it would land
