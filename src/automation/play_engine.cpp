@@ -313,6 +313,24 @@ PlayEngine::ClickResult PlayEngine::ClickTile(int tile, int delayMs) {
     return ClickResult::Clicked;
 }
 
+bool PlayEngine::ChainToClear() {
+    if (locator_.losses() != lossesSeen_) {
+        lossesSeen_ = locator_.losses();
+        partialChain_ = true;
+    }
+    return partialChain_;
+}
+
+GuardVerdict PlayEngine::CheckWordPoints() {
+    const GameArea& area = locator_.area();
+    for (int i = 0; i < word_.planLength; ++i) {
+        const auto tile = static_cast<std::size_t>(word_.planTiles[static_cast<std::size_t>(i)]);
+        const GuardVerdict verdict = CheckClickTarget(desktop_, area, area.tileCentres[tile], ClickKind::Word);
+        if (verdict != GuardVerdict::Clear) return verdict;
+    }
+    return CheckClickTarget(desktop_, area, area.submitPoint, ClickKind::Word);
+}
+
 bool PlayEngine::PlanComplete() const {
     if (plan_.planLength <= 0 || plan_.planLength > kTileCount) return false;
     std::array<bool, kTileCount> used{};
@@ -354,13 +372,16 @@ bool PlayEngine::StartWord(int column) {
     // Tiles left chained by an interrupted word go first, or the game would
     // take them as the start of this word. After a loss of the game area the
     // last word may have met the page half-way through its change: clear too.
-    if (locator_.losses() != lossesSeen_) {
-        lossesSeen_ = locator_.losses();
-        partialChain_ = true;
-    }
-    if (partialChain_) {
+    if (ChainToClear()) {
         if (!Click(locator_.area().submitPoint, kTimerClickDelayMs)) return hintTimer(false);
         partialChain_ = false;
+    }
+    // The word is begun only if each of its points could be clicked now:
+    // one that could not would cut it half-way, and its chain would be
+    // submitted before the next word.
+    if (const GuardVerdict verdict = CheckWordPoints(); verdict != GuardVerdict::Clear) {
+        AbandonWord(verdict);
+        return hintTimer(false);
     }
     if (state_.autoPlay && settings.PlaySpeed >= 3) {
         StartTimer(kTileClickTimer, kFirstTileDelayMs);
@@ -536,6 +557,18 @@ void PlayEngine::OnAutoPlayTick() {
     // enough from the first, shows the same board.
     if (!locator_.area().confirmed) {
         StartTimer(kAutoPlayTimer, static_cast<int>(kFreshReadGapMs));
+        return;
+    }
+    // A chain a cut word left is submitted in a tick of its own, and the
+    // board read afresh after it: that press changes the look of the
+    // chain's tiles, and a word read before the page showed it would find
+    // those tiles changed (as if covered) half-way through.
+    if (ChainToClear()) {
+        if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) {
+            partialChain_ = false;
+            locator_.ReadAfresh();
+        }
+        StartTimer(kAutoPlayTimer, IdleTickPeriod());
         return;
     }
     if (state_.wordsLeft <= 0) state_.wordsTotal = state_.wordsLeft = static_cast<std::int32_t>(columns_.Size(column));

@@ -107,6 +107,12 @@ private:
     // Reads the board until it is confirmed for clicking (two alike reads far
     // enough apart); false when it could not be read or confirmed.
     bool ConfirmBoard();
+    // Whether the game may still hold tiles of a cut word (one whose submit
+    // never went out, or one met by a loss of the game area).
+    bool ChainToClear();
+    // Every click point of word_ checked as for its press: Clear, or why one
+    // of them could not be clicked now.
+    GuardVerdict CheckWordPoints();
     void AbandonWord(GuardVerdict why);
     // Auto-play's word in progress has been abandoned (timer 3 is stopped):
     // start timer 1 again for the next word.

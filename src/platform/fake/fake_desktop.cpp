@@ -78,6 +78,13 @@ std::optional<Point> FakeDesktop::ClientOrigin(WindowId window) {
     return Point{w->outer.left + w->frame.left, w->outer.top + w->frame.top};
 }
 
+bool FakeDesktop::WindowShownAt(WindowId window, Point screen) {
+    if (!notShown_.empty() && screen.x >= notShown_.left && screen.x < notShown_.right && screen.y >= notShown_.top &&
+        screen.y < notShown_.bottom)
+        return false;
+    return Desktop::WindowShownAt(window, screen);
+}
+
 bool FakeDesktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::ScreenImage& out) {
     ++captures_;
     const FakeWindow* w = Seen(window);

@@ -90,6 +90,10 @@ public:
     // While `reason` is not empty no pointer input goes out and
     // InputUnavailable() says it (a permission not given yet, say).
     virtual void SetInputUnavailable(std::string reason) = 0;
+    // Screen points in `rect` do not count as the windows' own, as on a
+    // desktop that judges a click point by its pixels when they changed
+    // since the last read; an empty rectangle ends it.
+    virtual void SetPointsNotShown(Rect rect) = 0;
 
     // The user's hands: not recorded as input events. While the desktop
     // watches the player, each of them is the player's input at that moment.
@@ -157,6 +161,8 @@ public:
     void SetOutOfReachNote(std::string note) override { outOfReach_ = std::move(note); }
     void RefusePress(int nth) override { pressesUntilRefusal_ = nth; }
     void SetInputUnavailable(std::string reason) override { inputUnavailable_ = std::move(reason); }
+    void SetPointsNotShown(Rect rect) override { notShown_ = rect; }
+    bool WindowShownAt(WindowId window, Point screen) override;
     void MoveCursorByUser(Point screen) override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
@@ -187,6 +193,7 @@ private:
     std::string unavailable_;
     std::string outOfReach_;
     std::string inputUnavailable_;
+    Rect notShown_{};
     int pressesUntilRefusal_ = 0;  // counts down to the refused press; 0: none
     Point cursor_;
     bool swapped_ = false;

@@ -837,6 +837,9 @@ TEST_P(PartialSend, TheWordStopsThereAndTheNextStartsFromAFreshRead) {
     // The chain first, then gt (the word after ckn) whole.
     EXPECT_EQ(next, (std::vector<std::string>{"submit", "8", "9", "submit"}));
     EXPECT_GE(all[c.sent.size()].time, abandoned + kFreshReadGapMs);
+    // The chain's submit changes the look of its tiles: the next word waits
+    // for two reads made after it.
+    EXPECT_GE(all[c.sent.size() + 1].time, all[c.sent.size()].time + kFreshReadGapMs);
     EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Click& k) { return k.target == "elsewhere"; }));
 }
 
@@ -851,6 +854,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PartialSendCase{"LastTileByTimer", 3, 3, {"3", "4"}},
                       PartialSendCase{"SubmitByTimer", 3, 4, {"3", "4", "7"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A point of the next word that does not count as the game's any more (a
+// desktop that judges points by their pixels saw them change) while the
+// board as a whole reads fine: nothing of that word goes out, not even its
+// first tiles, and play goes on with whole words once the point is back.
+class WordPointNotShown : public Engine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WordPointNotShown, NoPressOfTheWordGoesOut) {
+    settings_.PlaySpeed = GetParam();
+    PlayEngine& engine = Make();
+    engine.ScanAndSolve();
+    const Point last = engine.Locator().area().tileCentres[7];  // ckn's last tile
+    const Point at{gameOuter_.left + last.x, gameOuter_.top + last.y};
+    fake_.SetPointsNotShown({at.x, at.y, at.x + 1, at.y + 1});
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return status_.last() == kGameBoardCovered; });
+    EXPECT_EQ(status_.last(), kGameBoardCovered);
+    timers_.Run(3000, engine);
+    // Words without that tile went out meanwhile, each whole; none of ckn's tiles.
+    for (const Click& click : Clicks()) EXPECT_TRUE(click.target != "3" && click.target != "4" && click.target != "7");
+    const std::size_t before = Words().size();
+    fake_.SetPointsNotShown({});
+    RunUntil(engine, [&] { return Words().size() >= before + 3; });
+    const std::vector<std::string> words = Words();
+    EXPECT_GE(words.size(), before + 3);
+    for (const std::string& word : words)  // empty: a chain cleared after the board was found again
+        EXPECT_TRUE(word.empty() || word == "CKN" || word == "GT" || word == "QUIV" || word == "QUIVY") << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WordPointNotShown, ::testing::Values(1, 3));
 
 // A desktop that cannot send input (a permission not given yet): auto-play
 // clicks nothing, says why, keeps saying it while it lasts, and plays whole
