@@ -378,9 +378,15 @@ def run_covered(args, workdir):
             driver.answer_dialog(REMOTE_DIALOG)
             expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
             # Over the marker (top right of the board), not over the tiles.
+            mark = len(app.seen)
             pb.move_window(app.window(), *COVER_AT)
-            time.sleep(1)  # a word in flight ends
-            while log.next(timeout=0) is not None:
+            # Quillrush has seen the window once it says the board is covered
+            # or no longer found; the presses it sent before reach the
+            # board's log a little later.
+            app.wait_for(lambda line: line in ('status Game board is covered', 'status Game moved: searching again',
+                                               'status searching for game area') and len(app.seen) > mark,
+                         'the status line saying the board is out of reach', timeout=20)
+            while log.next(timeout=2) is not None:
                 pass
             covered = []
             for _ in pb.deadline_loop(4, 0):
@@ -391,6 +397,8 @@ def run_covered(args, workdir):
             try:
                 expect_resumed(log)
             finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
                 print('trace:', *app.seen, sep='\n  ')
 
 
