@@ -45,9 +45,9 @@ public:
 
     // Input goes nowhere; what the user holds is still read as it is.
     void SendKey(int, bool) override {}
-    void SendMouseButton(platform::MouseButton, bool) override {}
+    bool SendMouseButton(platform::MouseButton, bool) override { return false; }
     platform::Point CursorPos() override { return inner_.CursorPos(); }
-    void SetCursorPos(platform::Point) override {}
+    bool SetCursorPos(platform::Point) override { return false; }
     bool ButtonsSwapped() override { return inner_.ButtonsSwapped(); }
     bool PhysicalButtonDown(platform::MouseButton button) override { return inner_.PhysicalButtonDown(button); }
     bool KeyDown(int virtualKey) override { return inner_.KeyDown(virtualKey); }

@@ -233,6 +233,9 @@ void PlayEngine::PlayHint() {
 bool PlayEngine::Click(platform::Point point, int delayMs) {
     const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, ClickKind::Word, delayMs);
     if (verdict == GuardVerdict::Clear) return true;
+    // A click the desktop failed part-way (a press without its release) may
+    // still have chained its tile in the game.
+    if (verdict == GuardVerdict::InputRefused) partialChain_ = true;
     AbandonWord(verdict);
     return false;
 }
@@ -243,14 +246,44 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
     StopTimer(kTileClickTimer);
     StopTimer(kSubmitTimer);
     state_.clickIndex = 0;
-    // The player's hands say nothing about where the game is; the next tick
-    // that finds them still clears the pause from the status line.
-    if (why == GuardVerdict::PlayerActive) {
+    // The next word starts from a fresh read of the board in every case.
+    // The player's hands, a desktop that cannot or did not send, or a board
+    // not read afresh say nothing about where the game is: the anchor stays.
+    // (The next tick that finds the hands still clears the pause from the
+    // status line.)
+    switch (why) {
+    case GuardVerdict::PlayerActive:
         pausedForPlayer_ = true;
-    } else {
+        locator_.ReadAfresh();
+        break;
+    case GuardVerdict::NoInput:
+    case GuardVerdict::InputRefused:
+    case GuardVerdict::Unconfirmed:
+        locator_.ReadAfresh();
+        break;
+    default:
         locator_.ForgetAnchor();
+        break;
     }
-    ShowStatus(GuardText(why));
+    const std::string text = GuardReason(desktop_, why);
+    if (why == GuardVerdict::NoInput) noInputShown_ = text;
+    ShowStatus(text);
+}
+
+bool PlayEngine::InputAvailable() {
+    const std::string why = desktop_.InputUnavailable();
+    if (why.empty()) {
+        if (!noInputShown_.empty()) {
+            noInputShown_.clear();
+            ShowStatus(" ");
+        }
+        return true;
+    }
+    if (why != noInputShown_) {
+        noInputShown_ = why;
+        ShowStatus(why);
+    }
+    return false;
 }
 
 bool PlayEngine::ConfirmBoard() {
@@ -263,13 +296,39 @@ bool PlayEngine::ConfirmBoard() {
 }
 
 PlayEngine::ClickResult PlayEngine::ClickTile(int tile, int delayMs) {
-    if (tile < 0 || tile >= kTileCount) return ClickResult::Skipped;
+    if (tile < 0 || tile >= kTileCount) {
+        AbandonWord(GuardVerdict::Unconfirmed);
+        return ClickResult::Skipped;
+    }
     const auto t = static_cast<std::size_t>(tile);
     const platform::Point centre = locator_.area().tileCentres[t];
-    if (board_.States()[t] != kTileUsed || centre.x == 0) return ClickResult::Skipped;
+    if (board_.States()[t] != kTileUsed || centre.x == 0) {
+        // Its mark went since the word started (another word was chosen,
+        // the board was read anew): the rest would spell something else.
+        AbandonWord(GuardVerdict::Unconfirmed);
+        return ClickResult::Skipped;
+    }
     if (!Click(centre, delayMs)) return ClickResult::Refused;
     partialChain_ = true;
     return ClickResult::Clicked;
+}
+
+bool PlayEngine::ChainToClear() {
+    if (locator_.losses() != lossesSeen_) {
+        lossesSeen_ = locator_.losses();
+        partialChain_ = true;
+    }
+    return partialChain_;
+}
+
+GuardVerdict PlayEngine::CheckWordPoints() {
+    const GameArea& area = locator_.area();
+    for (int i = 0; i < word_.planLength; ++i) {
+        const auto tile = static_cast<std::size_t>(word_.planTiles[static_cast<std::size_t>(i)]);
+        const GuardVerdict verdict = CheckClickTarget(desktop_, area, area.tileCentres[tile], ClickKind::Word);
+        if (verdict != GuardVerdict::Clear) return verdict;
+    }
+    return CheckClickTarget(desktop_, area, area.submitPoint, ClickKind::Word);
 }
 
 bool PlayEngine::PlanComplete() const {
@@ -279,7 +338,7 @@ bool PlayEngine::PlanComplete() const {
         const int tile = plan_.planTiles[static_cast<std::size_t>(i)];
         if (tile < 0 || tile >= kTileCount) return false;
         const auto t = static_cast<std::size_t>(tile);
-        if (used[t] || board_.States()[t] != kTileUsed) return false;
+        if (used[t] || board_.States()[t] != kTileUsed || locator_.area().tileCentres[t].x == 0) return false;
         used[t] = true;
     }
     return true;
@@ -309,34 +368,32 @@ bool PlayEngine::StartWord(int column) {
     // A word with a letter that has no tile of its own would click another
     // word (a bonus-round letter without a place falls back to tile 0).
     if (!PlanComplete()) return hintTimer(false);
+    word_ = plan_;
     // Tiles left chained by an interrupted word go first, or the game would
     // take them as the start of this word. After a loss of the game area the
     // last word may have met the page half-way through its change: clear too.
-    if (locator_.losses() != lossesSeen_) {
-        lossesSeen_ = locator_.losses();
-        partialChain_ = true;
-    }
-    if (partialChain_) {
+    if (ChainToClear()) {
         if (!Click(locator_.area().submitPoint, kTimerClickDelayMs)) return hintTimer(false);
         partialChain_ = false;
+    }
+    // The word is begun only if each of its points could be clicked now:
+    // one that could not would cut it half-way, and its chain would be
+    // submitted before the next word.
+    if (const GuardVerdict verdict = CheckWordPoints(); verdict != GuardVerdict::Clear) {
+        AbandonWord(verdict);
+        return hintTimer(false);
     }
     if (state_.autoPlay && settings.PlaySpeed >= 3) {
         StartTimer(kTileClickTimer, kFirstTileDelayMs);
     } else {
-        bool clicked = false;
-        const int entries = plan_.planLength < kTileCount ? plan_.planLength : kTileCount;
-        for (int i = 0; i < entries; ++i) {
-            const int tile = plan_.planTiles[static_cast<std::size_t>(i)];
-            const auto t = static_cast<std::size_t>(tile);
-            if (tile < 0 || tile >= kTileCount || board_.States()[t] != kTileUsed ||
-                locator_.area().tileCentres[t].x == 0)
-                continue;
+        // Every tile or none: the first one that cannot be clicked ends the
+        // word there, and its submit click is never started.
+        for (int i = 0; i < word_.planLength; ++i) {
             desktop_.Sleep(kWordClickGapMs);
-            const ClickResult result = ClickTile(tile, kWordClickDelayMs);
-            if (result == ClickResult::Refused) return hintTimer(false);
-            clicked = clicked || result == ClickResult::Clicked;
+            if (ClickTile(word_.planTiles[static_cast<std::size_t>(i)], kWordClickDelayMs) != ClickResult::Clicked)
+                return hintTimer(false);
         }
-        if (clicked) StartTimer(kSubmitTimer, kSubmitDelayMs);
+        StartTimer(kSubmitTimer, kSubmitDelayMs);
     }
     return hintTimer(true);
 }
@@ -454,6 +511,12 @@ void PlayEngine::OnAutoPlayTick() {
         pausedForPlayer_ = false;
         ShowStatus(" ");
     }
+    // Nothing can be clicked: say why for as long as it lasts, and read
+    // nothing meanwhile (the next word starts from a fresh read anyway).
+    if (!InputAvailable()) {
+        StartTimer(kAutoPlayTimer, kPlayerPollMs);
+        return;
+    }
     const ScanResult scan = Scan();
     state_.clickIndex = 0;
     int column = CurrentColumn();
@@ -496,6 +559,18 @@ void PlayEngine::OnAutoPlayTick() {
         StartTimer(kAutoPlayTimer, static_cast<int>(kFreshReadGapMs));
         return;
     }
+    // A chain a cut word left is submitted in a tick of its own, and the
+    // board read afresh after it: that press changes the look of the
+    // chain's tiles, and a word read before the page showed it would find
+    // those tiles changed (as if covered) half-way through.
+    if (ChainToClear()) {
+        if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) {
+            partialChain_ = false;
+            locator_.ReadAfresh();
+        }
+        StartTimer(kAutoPlayTimer, IdleTickPeriod());
+        return;
+    }
     if (state_.wordsLeft <= 0) state_.wordsTotal = state_.wordsLeft = static_cast<std::int32_t>(columns_.Size(column));
     if (state_.wordsLeft >= 1) {
         columns_.Select(column, state_.wordsTotal - state_.wordsLeft);
@@ -510,27 +585,34 @@ void PlayEngine::OnAutoPlayTick() {
     StartTimer(kAutoPlayTimer, IdleTickPeriod());
 }
 
+void PlayEngine::EndTileClicks(int startColumn) {
+    state_.clickIndex = 0;
+    if (state_.wordsLeft <= 0) AdvanceColumn(startColumn);
+    StartTimer(kAutoPlayTimer, AfterWordTickPeriod());
+}
+
 void PlayEngine::OnTileClickTick(int startColumn) {
     StopTimer(kTileClickTimer);
-    const int speed = Settings().PlaySpeed;
-    const auto endWord = [&] {
-        state_.clickIndex = 0;
-        if (state_.wordsLeft <= 0) AdvanceColumn(startColumn);
-        StartTimer(kAutoPlayTimer, AfterWordTickPeriod());
-    };
-    if (state_.clickIndex == plan_.planLength) {
+    if (word_.planLength <= 0) {
+        EndTileClicks(startColumn);
+        return;
+    }
+    if (state_.clickIndex >= word_.planLength) {
+        // Only reached after every tile of the word went out.
         if (Click(locator_.area().submitPoint, kTimerClickDelayMs)) partialChain_ = false;
-        endWord();
+        EndTileClicks(startColumn);
         return;
     }
-    if (state_.clickIndex >= 0 && state_.clickIndex < kTileCount &&
-        ClickTile(plan_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs) ==
-            ClickResult::Refused) {
-        endWord();  // the word is abandoned; the next tick locates the game again
+    // A tile that cannot be clicked has abandoned the word: no further
+    // tile, no submit; the next tick reads the board afresh.
+    if (state_.clickIndex < 0 ||
+        ClickTile(word_.planTiles[static_cast<std::size_t>(state_.clickIndex)], kTimerClickDelayMs) !=
+            ClickResult::Clicked) {
+        EndTileClicks(startColumn);
         return;
     }
-    state_.clickIndex = state_.clickIndex > plan_.planLength ? 0 : state_.clickIndex + 1;
-    StartTimer(kTileClickTimer, speed * 150);
+    ++state_.clickIndex;
+    StartTimer(kTileClickTimer, Settings().PlaySpeed * 150);
 }
 
 void PlayEngine::Shutdown() {

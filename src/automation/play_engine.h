@@ -95,6 +95,7 @@ private:
     bool PressGameButton(TemplatePair pair, const AnchorOffsets& region);
     void OnAutoPlayTick();
     void OnTileClickTick(int startColumn);
+    // One tile of the word in progress; anything but Clicked has abandoned it.
     ClickResult ClickTile(int tile, int delayMs);
     // PlaySelectedWord; false when the word was abandoned before it started.
     bool StartWord(int column);
@@ -106,7 +107,19 @@ private:
     // Reads the board until it is confirmed for clicking (two alike reads far
     // enough apart); false when it could not be read or confirmed.
     bool ConfirmBoard();
+    // Whether the game may still hold tiles of a cut word (one whose submit
+    // never went out, or one met by a loss of the game area).
+    bool ChainToClear();
+    // Every click point of word_ checked as for its press: Clear, or why one
+    // of them could not be clicked now.
+    GuardVerdict CheckWordPoints();
     void AbandonWord(GuardVerdict why);
+    // Auto-play's word in progress has been abandoned (timer 3 is stopped):
+    // start timer 1 again for the next word.
+    void EndTileClicks(int startColumn);
+    // Whether the desktop can send input now; says why not on the status
+    // line, once per reason, and clears that once input is back.
+    bool InputAvailable();
     int IdleTickPeriod() const;
     int AfterWordTickPeriod() const;
 
@@ -121,6 +134,9 @@ private:
     PlayState state_;
     BoardScanner scanner_;
     ClickPlan plan_;
+    // The word being clicked, as planned when it started: a selection made
+    // meanwhile (which re-plans plan_) cannot splice another word into it.
+    ClickPlan word_;
     WordSearch search_;
     // The last period each timer was started with: a tick skipped while the
     // user holds the button starts its timer again with that period.
@@ -131,6 +147,7 @@ private:
     bool partialChain_ = false;
     std::uint32_t lossesSeen_ = 0;  // the locator's losses when the last word started
     bool pausedForPlayer_ = false;  // auto-play waits for the player's hands to be still
+    std::string noInputShown_;      // the reason for no input the status line shows, if any
 };
 
 }  // namespace quillrush

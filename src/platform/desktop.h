@@ -129,9 +129,21 @@ public:
     virtual void SendKey(int virtualKey, bool down) = 0;
     // One button event at the cursor's position. The button is the logical
     // one (Left is the primary button whatever the pointer settings say).
-    virtual void SendMouseButton(MouseButton button, bool down) = 0;
+    // False when the event did not go out (the desktop's input is not ready
+    // or was taken away); a release of a button this desktop does not hold
+    // needs nothing sent and is not a failure.
+    virtual bool SendMouseButton(MouseButton button, bool down) = 0;
     virtual Point CursorPos() = 0;
-    virtual void SetCursorPos(Point screen) = 0;
+    // False when the pointer was not put there: a press sent next would land
+    // wherever it was before.
+    virtual bool SetCursorPos(Point screen) = 0;
+
+    // Empty while injected input can go out; otherwise a sentence for the
+    // status line saying why it cannot now (permission not given yet, a
+    // screen layout the desktop cannot map clicks onto). A desktop that
+    // must ask the player for input asks here, so this is called only when
+    // clicking is about to be needed.
+    virtual std::string InputUnavailable() { return {}; }
 
     // The user's pointer settings make the physical right button the primary one.
     virtual bool ButtonsSwapped() = 0;

@@ -22,18 +22,19 @@ bool ClickAtEx(Desktop& desktop, WindowId window, std::int32_t x, std::int32_t y
     if (!WindowToScreen(desktop, window, target)) return false;
 
     const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
-    desktop.SendMouseButton(button, false);
-    desktop.SetCursorPos(target);
+    // A pointer that did not get there, or a press that did not go out, is
+    // a click that did not happen: say so, and press nothing after it.
+    if (!desktop.SendMouseButton(button, false) || !desktop.SetCursorPos(target)) return false;
     // No priority boost around the button events: on Linux raising a
     // process's priority needs privileges a desktop user does not have, and
     // XTest delivers the events in order through the server anyway.
-    desktop.SendMouseButton(button, true);
-    desktop.SendMouseButton(button, false);
+    if (!desktop.SendMouseButton(button, true)) return false;
+    const bool released = desktop.SendMouseButton(button, false);
     hold.Release();
+    if (!released) return false;
     if (doubleClick) {
         desktop.Sleep(10);
-        desktop.SendMouseButton(button, true);
-        desktop.SendMouseButton(button, false);
+        if (!desktop.SendMouseButton(button, true) || !desktop.SendMouseButton(button, false)) return false;
     }
     if (restoreCursor) {
         desktop.Sleep(delayMs);

@@ -19,7 +19,8 @@ bool WindowToScreen(Desktop& desktop, WindowId window, Point& point);
 // press and release (twice, 10 ms apart, for a double click). With
 // `restoreCursor` it then waits `delayMs` and puts the cursor back where it
 // was. False, with nothing sent and the cursor untouched, when the window is
-// gone. The button is the logical one (Left = primary). `hold`, taken
+// gone; false too when the desktop did not put the pointer there or did not
+// send a press or release (nothing more is sent then). The button is the logical one (Left = primary). `hold`, taken
 // before the caller's last check, ends once the buttons are up, before any wait.
 bool ClickAtEx(Desktop& desktop, WindowId window, std::int32_t x, std::int32_t y, bool rightButton,
                bool restoreCursor, bool doubleClick, int delayMs, ServerHold hold = {});

@@ -67,6 +67,11 @@ public:
         LoseBoard();
     }
 
+    // The board must be read twice alike again before the next word: a
+    // word was cut short (its tiles changed the board's look, and nothing
+    // says the page held still meanwhile). The anchor stays trusted.
+    void ReadAfresh() { Unconfirm(); }
+
     // A three-row board at the located anchor shows no letters this program
     // reads: perhaps a zoom the marker check could not see (a zoom within a
     // second of the chord). Counts as losing the area once per anchor place.

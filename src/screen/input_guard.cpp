@@ -127,11 +127,21 @@ std::string_view GuardText(GuardVerdict verdict) {
     case GuardVerdict::PageChanged: return kGamePageChanged;
     case GuardVerdict::Unconfirmed: return kBoardNotConfirmed;
     case GuardVerdict::PlayerActive: return kPausedForPlayer;
+    case GuardVerdict::NoInput: return kCannotClick;
+    case GuardVerdict::InputRefused: return kClickNotSent;
     case GuardVerdict::Clear:
     case GuardVerdict::NotForeground:
     case GuardVerdict::KeysHeld: break;
     }
     return {};
+}
+
+std::string GuardReason(Desktop& desktop, GuardVerdict verdict) {
+    if (verdict == GuardVerdict::NoInput) {
+        std::string why = desktop.InputUnavailable();
+        if (!why.empty()) return why;
+    }
+    return std::string(GuardText(verdict));
 }
 
 bool PlayerActive(Desktop& desktop) {
@@ -145,6 +155,9 @@ GuardVerdict CheckClickTarget(Desktop& desktop, const GameArea& area, Point poin
     // The title first: a new tab shows the old tab's pixels, anchor and all,
     // until it paints, but its title changes at once.
     if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
+    // Before the point's own checks: a desktop that cannot send input yet
+    // says why (and may ask for it), rather than pass for a covered board.
+    if (!desktop.InputUnavailable().empty()) return GuardVerdict::NoInput;
     if (const GuardVerdict v = CheckRect(desktop, area.gameWindow, place, {point.x, point.y, point.x + 1, point.y + 1});
         v != GuardVerdict::Clear)
         return v;
@@ -162,7 +175,7 @@ GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, C
     platform::ServerHold hold = desktop.HoldServer();
     if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
     if (!platform::ClickAtEx(desktop, area.gameWindow, point.x, point.y, false, true, false, delayMs, std::move(hold)))
-        return GuardVerdict::WindowGone;
+        return desktop.IsWindow(area.gameWindow) ? GuardVerdict::InputRefused : GuardVerdict::WindowGone;
     return GuardVerdict::Clear;
 }
 

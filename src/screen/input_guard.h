@@ -15,10 +15,14 @@
 //   - for the tiles and the submit point of a word: the board has been read
 //     twice alike since the game area was last found (GameArea::confirmed),
 //     so the pixels the word was planned on belong to the page in front;
-//   - the player's hands are off the mouse and keyboard (PlayerWatch).
+//   - the player's hands are off the mouse and keyboard (PlayerWatch);
+//   - the desktop can send input at all (Desktop::InputUnavailable).
+// A click the desktop then fails to send (the pointer not moved, a press not
+// gone out) is reported as refused, never as sent.
 // A click that lands in another program is worse than no click at all, so
 // when in doubt the answer is no, with a reason for the status line.
 
+#include <string>
 #include <string_view>
 
 #include "platform/desktop.h"
@@ -38,6 +42,8 @@ enum class GuardVerdict {
     PageChanged,    // the window's title no longer names the game (another tab or page)
     Unconfirmed,    // a word's click before the board was read afresh
     PlayerActive,   // the player is using the mouse or keyboard
+    NoInput,        // the desktop cannot send input now (Desktop::InputUnavailable says why)
+    InputRefused,   // the desktop did not send the move or a press of the click
     NotForeground,  // keys only: the game window does not have the keyboard
     KeysHeld,       // keys only: the user holds a modifier key
 };
@@ -52,6 +58,8 @@ inline constexpr const char* kGameAreaMoved = "Game moved: searching again";
 inline constexpr const char* kGamePageChanged = "Game tab or page changed";
 inline constexpr const char* kBoardNotConfirmed = "Reading the board again";
 inline constexpr const char* kPausedForPlayer = "Paused: you moved or typed";
+inline constexpr const char* kCannotClick = "Auto-play cannot click now";
+inline constexpr const char* kClickNotSent = "Click not sent: word dropped";
 
 // What a click is for. A word's tiles and its submit point are clicked only
 // on a confirmed board; a game button only where its picture was just found.
@@ -69,6 +77,8 @@ bool PlayerActive(platform::Desktop& desktop);
 // The status text for a verdict other than Clear (empty for Clear and for
 // the key-only verdicts, which wait silently for a later chance).
 std::string_view GuardText(GuardVerdict verdict);
+// The same, with the desktop's own reason where it has one (NoInput).
+std::string GuardReason(platform::Desktop& desktop, GuardVerdict verdict);
 
 // Whether a click at `point` (window coordinates of `area.gameWindow`) may
 // be sent now. Needs a located area.

@@ -280,21 +280,10 @@ def run_autoplay(args, workdir):
             time.sleep(1)
             driver.answer_dialog(REMOTE_DIALOG)
             words, tiles = [], []
-            for _ in pb.deadline_loop(40, 0):
-                event = log.next(timeout=1)
-                if event is None:
-                    continue
-                kind = event.get('event')
-                expect(kind in ('tile', 'word'), f'the board got something other than tiles and words: {event}')
-                if kind == 'tile':
-                    tiles.append(event['tile'])
-                    continue
-                words.append((event['word'], event['tiles']))
-                expect(event['accepted'], f'a word the board refused: {event}')
-                expect(tiles == event['tiles'], f'clicks {tiles} for the word {event}')
-                tiles = []
-                if len(words) == len(expected) + 1:
-                    break
+            try:
+                play_words(log, words, tiles, len(expected) + 1)
+            finally:
+                print('status during play:', *[l for l in app.seen[before:] if l.startswith('status')], sep='\n  ')
             # Column order, from whichever word came after the one the
             # consent interrupted (that one is dropped, as any refused word).
             start = expected.index(words[0]) if words and words[0] in expected else 0
@@ -305,6 +294,27 @@ def run_autoplay(args, workdir):
             presses = [line for line in app.seen[before:] if line.startswith('press ')]
             expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
             print('words:', *words, sep='\n  ')
+
+
+def play_words(log, words, tiles, count, seconds=40):
+    """Collects the board's words into `words` until `count` came: each
+    accepted, after exactly its own tile clicks (gathered in `tiles`), and
+    nothing but tiles and words logged."""
+    for _ in pb.deadline_loop(seconds, 0):
+        event = log.next(timeout=1)
+        if event is None:
+            continue
+        kind = event.get('event')
+        expect(kind in ('tile', 'word'), f'the board got something other than tiles and words: {event}')
+        if kind == 'tile':
+            tiles.append(event['tile'])
+            continue
+        words.append((event['word'], event['tiles']))
+        expect(event['accepted'], f'a word the board refused: {event}')
+        expect(tiles == event['tiles'], f'clicks {tiles} for the word {event}')
+        tiles.clear()
+        if len(words) == count:
+            break
 
 
 def run_refusals(args, workdir):
@@ -368,9 +378,15 @@ def run_covered(args, workdir):
             driver.answer_dialog(REMOTE_DIALOG)
             expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
             # Over the marker (top right of the board), not over the tiles.
+            mark = len(app.seen)
             pb.move_window(app.window(), *COVER_AT)
-            time.sleep(1)  # a word in flight ends
-            while log.next(timeout=0) is not None:
+            # Quillrush has seen the window once it says the board is covered
+            # or no longer found; the presses it sent before reach the
+            # board's log a little later.
+            app.wait_for(lambda line: line in ('status Game board is covered', 'status Game moved: searching again',
+                                               'status searching for game area') and len(app.seen) > mark,
+                         'the status line saying the board is out of reach', timeout=20)
+            while log.next(timeout=2) is not None:
                 pass
             covered = []
             for _ in pb.deadline_loop(4, 0):
@@ -378,8 +394,12 @@ def run_covered(args, workdir):
                     covered.append(event)
             expect(not covered, f'the board got input while covered: {covered}')
             pb.move_window(app.window(), 1560, 40)
-            expect_resumed(log)
-            print('trace:', *app.seen, sep='\n  ')
+            try:
+                expect_resumed(log)
+            finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                print('trace:', *app.seen, sep='\n  ')
 
 
 def expect_resumed(log, seconds=20):

@@ -78,6 +78,13 @@ std::optional<Point> FakeDesktop::ClientOrigin(WindowId window) {
     return Point{w->outer.left + w->frame.left, w->outer.top + w->frame.top};
 }
 
+bool FakeDesktop::WindowShownAt(WindowId window, Point screen) {
+    if (!notShown_.empty() && screen.x >= notShown_.left && screen.x < notShown_.right && screen.y >= notShown_.top &&
+        screen.y < notShown_.bottom)
+        return false;
+    return Desktop::WindowShownAt(window, screen);
+}
+
 bool FakeDesktop::CaptureWindowRegion(WindowId window, Rect r, quillrush::ScreenImage& out) {
     ++captures_;
     const FakeWindow* w = Seen(window);
@@ -114,7 +121,9 @@ void FakeDesktop::SendKey(int virtualKey, bool down) {
     events_.push_back(InputEvent::Key(now_, virtualKey, down, cursor_));
 }
 
-void FakeDesktop::SendMouseButton(MouseButton button, bool down) {
+bool FakeDesktop::SendMouseButton(MouseButton button, bool down) {
+    if (down && !inputUnavailable_.empty()) return false;
+    if (down && pressesUntilRefusal_ > 0 && --pressesUntilRefusal_ == 0) return false;
     // The event names the logical button; the state it leaves is that of the
     // physical button the pointer settings map it to, as on a real display.
     const MouseButton physical = PhysicalOf(button);
@@ -124,11 +133,14 @@ void FakeDesktop::SendMouseButton(MouseButton button, bool down) {
         injectedButtons_.erase(physical);
     }
     events_.push_back(InputEvent::Button(now_, button, down, cursor_));
+    return true;
 }
 
-void FakeDesktop::SetCursorPos(Point screen) {
+bool FakeDesktop::SetCursorPos(Point screen) {
+    if (!inputUnavailable_.empty()) return false;
     cursor_ = screen;
     events_.push_back(InputEvent::Move(now_, screen));
+    return true;
 }
 
 bool FakeDesktop::PhysicalButtonDown(MouseButton button) {

@@ -85,6 +85,17 @@ public:
     virtual void SetOutOfReachNote(std::string note) = 0;
     // Screen pixels the pointer cannot be put on exactly (empty: none).
     virtual void SetPointerUnreachable(Rect screen) = 0;
+    // Injected input refused: the `nth` button press from now (1: the next)
+    // does not go out, as when a desktop's input was not ready for it; 0
+    // refuses none. The release after it is not needed and not sent.
+    virtual void RefusePress(int nth) = 0;
+    // While `reason` is not empty no pointer input goes out and
+    // InputUnavailable() says it (a permission not given yet, say).
+    virtual void SetInputUnavailable(std::string reason) = 0;
+    // Screen points in `rect` do not count as the windows' own, as on a
+    // desktop that judges a click point by its pixels when they changed
+    // since the last read; an empty rectangle ends it.
+    virtual void SetPointsNotShown(Rect rect) = 0;
 
     // The user's hands: not recorded as input events. While the desktop
     // watches the player, each of them is the player's input at that moment.
@@ -120,14 +131,15 @@ public:
     std::optional<Rect> ScreenRect() override { return Rect{0, 0, screenWidth_, screenHeight_}; }
     bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
     void SendKey(int virtualKey, bool down) override;
-    void SendMouseButton(MouseButton button, bool down) override;
+    bool SendMouseButton(MouseButton button, bool down) override;
     Point CursorPos() override { return cursor_; }
-    void SetCursorPos(Point screen) override;
+    bool SetCursorPos(Point screen) override;
     bool ButtonsSwapped() override { return swapped_; }
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;
     std::string OutOfReachNote() override { return outOfReach_; }
     bool PointerReaches(Point screen) override;
+    std::string InputUnavailable() override { return inputUnavailable_; }
     void WatchPlayer(bool on) override;
     std::optional<std::uint32_t> LastPlayerInput() override { return lastPlayerInput_; }
     std::uint32_t TickCount() override { return now_; }
@@ -151,6 +163,10 @@ public:
     void SetUnavailable(std::string reason) override { unavailable_ = std::move(reason); }
     void SetOutOfReachNote(std::string note) override { outOfReach_ = std::move(note); }
     void SetPointerUnreachable(Rect screen) override { unreachable_ = screen; }
+    void RefusePress(int nth) override { pressesUntilRefusal_ = nth; }
+    void SetInputUnavailable(std::string reason) override { inputUnavailable_ = std::move(reason); }
+    void SetPointsNotShown(Rect rect) override { notShown_ = rect; }
+    bool WindowShownAt(WindowId window, Point screen) override;
     void MoveCursorByUser(Point screen) override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
@@ -181,6 +197,9 @@ private:
     std::string unavailable_;
     std::string outOfReach_;
     Rect unreachable_;
+    std::string inputUnavailable_;
+    Rect notShown_{};
+    int pressesUntilRefusal_ = 0;  // counts down to the refused press; 0: none
     Point cursor_;
     bool swapped_ = false;
     std::set<MouseButton> physicalButtons_;  // held by the user

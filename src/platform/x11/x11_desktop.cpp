@@ -389,9 +389,9 @@ void X11Desktop::SendKey(int virtualKey, bool down) {
     XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
 }
 
-void X11Desktop::SendMouseButton(MouseButton button, bool down) {
+bool X11Desktop::SendMouseButton(MouseButton button, bool down) {
     Display* d = impl_->Usable();
-    if (!d) return;
+    if (!d) return false;
     // XTest presses physical buttons and the server applies the pointer
     // mapping; find the physical button that yields the logical one wanted.
     const unsigned int logical = button == MouseButton::Left ? 1 : 3;
@@ -405,7 +405,7 @@ void X11Desktop::SendMouseButton(MouseButton button, bool down) {
     }
     if (down && impl_->playerWatch) impl_->playerWatch->NoteOwnButtonPress();
     ErrorTrap trap(d);
-    XTestFakeButtonEvent(d, physical, down ? True : False, CurrentTime);
+    return XTestFakeButtonEvent(d, physical, down ? True : False, CurrentTime) != 0;
 }
 
 Point X11Desktop::CursorPos() {
@@ -418,12 +418,13 @@ Point X11Desktop::CursorPos() {
     return {rootX, rootY};
 }
 
-void X11Desktop::SetCursorPos(Point screen) {
+bool X11Desktop::SetCursorPos(Point screen) {
     Display* d = impl_->Usable();
-    if (!d) return;
+    if (!d) return false;
     ErrorTrap trap(d);
-    XTestFakeMotionEvent(d, impl_->screen, screen.x, screen.y, CurrentTime);
+    if (XTestFakeMotionEvent(d, impl_->screen, screen.x, screen.y, CurrentTime) == 0) return false;
     if (impl_->watchingPlayer) impl_->pointerPutAt.push_back(screen);
+    return true;
 }
 
 void X11Desktop::WatchPlayer(bool on) {

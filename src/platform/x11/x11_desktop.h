@@ -48,9 +48,9 @@ public:
     bool WindowShownAt(WindowId window, Point screen) override;
     bool CaptureWindowRegion(WindowId window, Rect inWindowCoordinates, quillrush::ScreenImage& out) override;
     void SendKey(int virtualKey, bool down) override;
-    void SendMouseButton(MouseButton button, bool down) override;
+    bool SendMouseButton(MouseButton button, bool down) override;
     Point CursorPos() override;
-    void SetCursorPos(Point screen) override;
+    bool SetCursorPos(Point screen) override;
     bool ButtonsSwapped() override;
     bool PhysicalButtonDown(MouseButton button) override;
     bool KeyDown(int virtualKey) override;

@@ -798,6 +798,114 @@ TEST_P(StopMidWord, SendsNothingMore) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, StopMidWord, ::testing::Values(1, 3));
 
+// A press of a word that the desktop does not send (its input not ready, or
+// taken away) at either pace: the word stops there and its submit is never
+// sent; the next word is played only after two fresh reads of the board,
+// with the chain the game may still hold cleared first.
+struct PartialSendCase {
+    const char* name;
+    int speed;
+    int refused;                    // which press of ckn (tiles 3, 4, 7, then the submit) is refused
+    std::vector<std::string> sent;  // ckn's presses that went out
+};
+
+void PrintTo(const PartialSendCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialSend : public Engine, public ::testing::WithParamInterface<PartialSendCase> {};
+
+TEST_P(PartialSend, TheWordStopsThereAndTheNextStartsFromAFreshRead) {
+    const PartialSendCase& c = GetParam();
+    settings_.PlaySpeed = c.speed;
+    PlayEngine& engine = Make();
+    fake_.RefusePress(c.refused);
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return status_.last() == kClickNotSent; });
+    ASSERT_EQ(status_.last(), kClickNotSent);
+    EXPECT_FALSE(engine.Locator().area().confirmed);  // nothing more until the board is read again
+    EXPECT_FALSE(timers_.Active(kTileClickTimer));
+    EXPECT_FALSE(timers_.Active(kSubmitTimer));
+    const std::uint32_t abandoned = fake_.TickCount();
+    std::vector<std::string> word;
+    for (const Click& k : Clicks()) word.push_back(k.target);
+    EXPECT_EQ(word, c.sent);
+
+    RunUntil(engine, [&] { return Clicks().size() >= c.sent.size() + 4; });
+    const std::vector<Click> all = Clicks();
+    ASSERT_GE(all.size(), c.sent.size() + 4);
+    std::vector<std::string> next;
+    for (std::size_t i = c.sent.size(); i < c.sent.size() + 4; ++i) next.push_back(all[i].target);
+    // The chain first, then gt (the word after ckn) whole.
+    EXPECT_EQ(next, (std::vector<std::string>{"submit", "8", "9", "submit"}));
+    EXPECT_GE(all[c.sent.size()].time, abandoned + kFreshReadGapMs);
+    // The chain's submit changes the look of its tiles: the next word waits
+    // for two reads made after it.
+    EXPECT_GE(all[c.sent.size() + 1].time, all[c.sent.size()].time + kFreshReadGapMs);
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const Click& k) { return k.target == "elsewhere"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartialSend,
+    ::testing::Values(PartialSendCase{"FirstTileAtOnce", 1, 1, {}},
+                      PartialSendCase{"MiddleTileAtOnce", 1, 2, {"3"}},
+                      PartialSendCase{"LastTileAtOnce", 1, 3, {"3", "4"}},
+                      PartialSendCase{"SubmitAtOnce", 1, 4, {"3", "4", "7"}},
+                      PartialSendCase{"FirstTileByTimer", 3, 1, {}},
+                      PartialSendCase{"MiddleTileByTimer", 3, 2, {"3"}},
+                      PartialSendCase{"LastTileByTimer", 3, 3, {"3", "4"}},
+                      PartialSendCase{"SubmitByTimer", 3, 4, {"3", "4", "7"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A point of the next word that does not count as the game's any more (a
+// desktop that judges points by their pixels saw them change) while the
+// board as a whole reads fine: nothing of that word goes out, not even its
+// first tiles, and play goes on with whole words once the point is back.
+class WordPointNotShown : public Engine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WordPointNotShown, NoPressOfTheWordGoesOut) {
+    settings_.PlaySpeed = GetParam();
+    PlayEngine& engine = Make();
+    engine.ScanAndSolve();
+    const Point last = engine.Locator().area().tileCentres[7];  // ckn's last tile
+    const Point at{gameOuter_.left + last.x, gameOuter_.top + last.y};
+    fake_.SetPointsNotShown({at.x, at.y, at.x + 1, at.y + 1});
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return status_.last() == kGameBoardCovered; });
+    EXPECT_EQ(status_.last(), kGameBoardCovered);
+    timers_.Run(3000, engine);
+    // Words without that tile went out meanwhile, each whole; none of ckn's tiles.
+    for (const Click& click : Clicks()) EXPECT_TRUE(click.target != "3" && click.target != "4" && click.target != "7");
+    const std::size_t before = Words().size();
+    fake_.SetPointsNotShown({});
+    RunUntil(engine, [&] { return Words().size() >= before + 3; });
+    const std::vector<std::string> words = Words();
+    EXPECT_GE(words.size(), before + 3);
+    for (const std::string& word : words)  // empty: a chain cleared after the board was found again
+        EXPECT_TRUE(word.empty() || word == "CKN" || word == "GT" || word == "QUIV" || word == "QUIVY") << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, WordPointNotShown, ::testing::Values(1, 3));
+
+// A desktop that cannot send input (a permission not given yet): auto-play
+// clicks nothing, says why, keeps saying it while it lasts, and plays whole
+// words once input is back.
+TEST_F(Engine, WithoutInputAutoPlaySaysWhyAndClicksNothingUntilItIsBack) {
+    const std::string why = "Allow remote interaction so auto-play can click";
+    settings_.PlaySpeed = 1;
+    fake_.SetInputUnavailable(why);
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    timers_.Run(2000, engine);
+    EXPECT_EQ(status_.last(), why);
+    status_.clear();
+    timers_.Run(5000, engine);
+    EXPECT_TRUE(Clicks().empty());
+    EXPECT_TRUE(status_.texts().empty());  // nothing said over it meanwhile
+    fake_.SetInputUnavailable("");
+    RunUntil(engine, [&] { return Clicks().size() >= 4; });
+    EXPECT_NE(status_.last(), why);
+    EXPECT_EQ(Words(), (std::vector<std::string>{"CKN"}));
+}
+
 // A new tab comes to the front of the game's window between two tiles and
 // goes again: the pixels never changed, but no click goes out until the
 // board has been read twice alike since.

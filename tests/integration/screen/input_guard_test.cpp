@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                       s.fake.HoldKey('A', false);
                   },
                   GuardVerdict::PlayerActive},
+        GuardCase{"DesktopCannotSendInput", [](Desk& s) { s.fake.SetInputUnavailable("No permission yet"); },
+                  GuardVerdict::NoInput},
         GuardCase{"PlayerStillForAMoment",
                   [](Desk& s) {
                       s.fake.WatchPlayer(true);
@@ -169,12 +171,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GuardTexts, EveryRefusalOfAClickHasAShortText) {
     for (const GuardVerdict v : {GuardVerdict::WindowGone, GuardVerdict::Minimized, GuardVerdict::Hidden,
                                  GuardVerdict::OffScreen, GuardVerdict::Covered, GuardVerdict::Unreachable,
-                                 GuardVerdict::GameGone,
-                                 GuardVerdict::PageChanged, GuardVerdict::Unconfirmed, GuardVerdict::PlayerActive}) {
+                                 GuardVerdict::GameGone, GuardVerdict::PageChanged, GuardVerdict::Unconfirmed,
+                                 GuardVerdict::PlayerActive, GuardVerdict::NoInput, GuardVerdict::InputRefused}) {
         EXPECT_FALSE(GuardText(v).empty());
         EXPECT_LE(GuardText(v).size(), 28u) << GuardText(v);
     }
     EXPECT_TRUE(GuardText(GuardVerdict::Clear).empty());
+}
+
+// The desktop's own reason, where it has one, is what the player reads.
+TEST(GuardTexts, NoInputSaysTheDesktopsReason) {
+    Desk s;
+    s.fake.SetInputUnavailable("Allow remote interaction so auto-play can click");
+    EXPECT_EQ(GuardReason(s.fake, GuardVerdict::NoInput), "Allow remote interaction so auto-play can click");
+    s.fake.SetInputUnavailable("");
+    EXPECT_EQ(GuardReason(s.fake, GuardVerdict::NoInput), GuardText(GuardVerdict::NoInput));
+    EXPECT_EQ(GuardReason(s.fake, GuardVerdict::Covered), GuardText(GuardVerdict::Covered));
+}
+
+// A press the desktop does not send after every check passed: the click is
+// reported refused, not sent, and no press went out.
+TEST(GuardRefused, APressTheDesktopDoesNotSendIsRefused) {
+    Desk s;
+    s.LocateAndConfirm();
+    s.fake.RefusePress(1);
+    EXPECT_EQ(GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35), GuardVerdict::InputRefused);
+    for (const platform::fake::InputEvent& e : s.fake.Events())
+        EXPECT_FALSE(e.kind == platform::fake::InputEvent::Kind::Button && e.down) << e;
+    // The next one goes out.
+    EXPECT_EQ(GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35), GuardVerdict::Clear);
 }
 
 TEST(GuardButton, AGameButtonNeedsNoConfirmedBoardButTheRightPage) {

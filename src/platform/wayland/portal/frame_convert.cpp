@@ -58,11 +58,4 @@ bool CopyFrameRegion(const Frame& frame, const Rect& region, quillrush::ScreenIm
                            inside.left - region.left, inside.top - region.top);
 }
 
-StreamPosition StreamPositionFor(Point pixel, std::int32_t frameWidth, std::int32_t frameHeight,
-                                 std::int32_t streamWidth, std::int32_t streamHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0 || streamWidth <= 0 || streamHeight <= 0)
-        return {pixel.x + 0.5, pixel.y + 0.5};
-    return {(pixel.x + 0.5) * streamWidth / frameWidth, (pixel.y + 0.5) * streamHeight / frameHeight};
-}
-
 }  // namespace platform::wayland

@@ -1,9 +1,8 @@
 #pragma once
 // Screen-cast frames as PipeWire hands them over (packed 32-bit pixels in
 // one of four byte orders, rows `stride` bytes apart) and their conversion
-// into the 24-bit picture the screen reader works on; plus the mapping of a
-// frame pixel to the stream coordinates in which the portal takes pointer
-// positions. Plain arithmetic, tested without a bus.
+// into the 24-bit picture the screen reader works on. Plain arithmetic,
+// tested without a bus.
 
 #include <cstdint>
 #include <vector>
@@ -38,15 +37,5 @@ struct Frame {
 // empty region), when the frame is not valid. Reuses `out`'s memory when it
 // already has that size.
 bool CopyFrameRegion(const Frame& frame, const Rect& region, quillrush::ScreenImage& out);
-
-// Where the portal puts the pointer for frame pixel `pixel`: the pixel's
-// centre in the stream's logical coordinates, which differ from frame pixels
-// when the monitor is scaled.
-struct StreamPosition {
-    double x = 0;
-    double y = 0;
-};
-StreamPosition StreamPositionFor(Point pixel, std::int32_t frameWidth, std::int32_t frameHeight,
-                                 std::int32_t streamWidth, std::int32_t streamHeight);
 
 }  // namespace platform::wayland

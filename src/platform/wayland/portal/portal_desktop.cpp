@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -39,7 +40,12 @@ bool Settled(SessionState state) {
 
 class PortalDesktop final : public Desktop {
 public:
-    explicit PortalDesktop(PortalOptions options) : options_(std::move(options)) {}
+    explicit PortalDesktop(PortalOptions options) : options_(std::move(options)) {
+        if (!options_.pointerSpace) {
+            const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+            options_.pointerSpace = PointerSpaceFor(desktop ? desktop : "");
+        }
+    }
 
     ~PortalDesktop() override {
         // No button stays held behind us.
@@ -105,12 +111,6 @@ public:
 
     bool WindowShownAt(WindowId window, Point screen) override {
         if (!IsWindow(window) || !Inside(Layout().screen, screen)) return false;
-        // Only the guard asks this, right before a click: this is where
-        // clicking first needs the player's consent.
-        if (!InputReady()) {
-            WantInput();
-            return false;
-        }
         // The stacking order is unknown here: the point counts as the game's
         // only while its pixels are exactly those last read there
         // (reference_pictures.h says why that holds for the game). A window
@@ -154,35 +154,65 @@ public:
         client_.Keysym(*keysym, down);
     }
 
-    void SendMouseButton(MouseButton button, bool down) override {
+    bool SendMouseButton(MouseButton button, bool down) override {
         bool& held = pressed_[Index(button)];
-        // A release is sent only for a press of ours; a press only right
-        // after the pointer was put on the shared monitor.
-        if (!InputReady() || (!down && !held) || (down && !armed_)) return;
+        // A release is sent only for a press of ours (none held: nothing to
+        // do); a press only right after the pointer was put on the shared
+        // monitor.
+        if (!down && !held) return true;
+        if (!InputReady() || (down && !armed_)) return false;
         Pace();
-        if (client_.PointerButton(EvdevButton(button), down)) held = down;
+        if (!client_.PointerButton(EvdevButton(button), down)) return false;
+        held = down;
+        return true;
     }
 
-    Point CursorPos() override { return cursor_.value_or(Point{-1, -1}); }
+    std::string InputUnavailable() override {
+        if (InputReady()) {
+            if (!PointerMap()) return kCannotMapClicks;
+            return {};
+        }
+        // Asked for only when clicking is needed: this is where it first is.
+        WantInput();
+        const SessionSnapshot input = client_.Snapshot(Which::RemoteDesktop);
+        switch (input.state) {
+        case SessionState::Idle:
+        case SessionState::Asking: return kAskingToClick;
+        case SessionState::Running:
+            if (share_ && !share_->pointer) return kNoPointerGranted;
+            return kWaitingForScreen;  // the click session's own stream is not read yet
+        case SessionState::Refused:
+        case SessionState::Ended:
+        case SessionState::Failed: return input.problem.empty() ? std::string(kAskingToClick) : input.problem;
+        }
+        return kAskingToClick;
+    }
 
-    void SetCursorPos(Point screen) override {
+    // Where the player's pointer is the portal does not say, and moving it
+    // back to our own last point after a click only puts one more motion
+    // just before the next click's: off the share, so nothing is sent.
+    Point CursorPos() override { return Point{-1, -1}; }
+
+    bool SetCursorPos(Point screen) override {
         // Until this motion is through, no press may go out: it would land
         // wherever the pointer was before (the last tile, say).
         armed_ = false;
-        if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return;
-        const StreamPosition at = StreamPositionFor(screen, frameSize_->x, frameSize_->y, *share_->stream.width,
-                                                    *share_->stream.height);
+        if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return false;
+        const std::optional<PointerMapping> map = PointerMap();
+        if (!map) return false;
+        const StreamPosition at = map->PositionOf(screen);
         Pace();
-        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
         if (!cursor_) {
             // A new session's pointer loses its first events for a while:
             // move, give it time, move again before any button goes out.
             std::this_thread::sleep_for(kFirstMotionSettle);
             lastInput_ = Clock::now();
-            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return;
+            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
         }
         cursor_ = screen;
         armed_ = true;
+        return true;
     }
 
     bool ButtonsSwapped() override { return false; }
@@ -218,6 +248,14 @@ private:
         Refresh();
         return source_ == Which::RemoteDesktop && share_ && share_->pointer && frameSize_ &&
                client_.Snapshot(Which::RemoteDesktop).state == SessionState::Running;
+    }
+
+    // How frame pixels become the stream's pointer positions now; nothing
+    // when the sizes at hand fit no layout this program knows.
+    std::optional<PointerMapping> PointerMap() const {
+        if (!frameSize_ || !share_ || !share_->stream.width || !share_->stream.height) return std::nullopt;
+        return PointerMapping::For(*frameSize_, Point{*share_->stream.width, *share_->stream.height},
+                                   *options_.pointerSpace);
     }
 
     bool InputMayAsk() const { return !inputSettledAt_ || Clock::now() - *inputSettledAt_ >= kAskAgainAfter; }

@@ -6,16 +6,19 @@
 // search finds the game.
 //
 // Consent is asked when pixels are first needed (the first Scan+Solve or
-// Autoplay), and for clicks at the first click; every answer arrives on the
+// Autoplay), and for clicks when auto-play or a word first needs them
+// (InputUnavailable); every answer arrives on the
 // portal's own thread, so nothing here waits for the player. Until then
 // Unavailable() says what the dialog is for.
 //
 // Use it from one thread (the one that made it).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/desktop.h"
+#include "platform/wayland/portal/pointer_mapping.h"
 
 namespace platform::wayland {
 
@@ -23,6 +26,9 @@ struct PortalOptions {
     // Where the screen cast's restore token is kept (beside the settings);
     // empty: not kept, so every run asks again.
     std::string restoreTokenPath;
+    // How the compositor measures pointer positions (pointer_mapping.h);
+    // by default from XDG_CURRENT_DESKTOP.
+    std::optional<PointerSpace> pointerSpace{};
 };
 
 std::unique_ptr<platform::Desktop> MakePortalDesktop(PortalOptions options);

@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kPersistUntilRevoked = 2;
 struct StreamInfo {
     std::uint32_t node = 0;                  // the PipeWire node
     std::optional<std::uint32_t> sourceType; // kSourceMonitor, kSourceWindow, ...
-    std::optional<std::int32_t> width;       // logical size: the coordinates pointer positions use
+    std::optional<std::int32_t> width;       // the size in the compositor's layout (pointer_mapping.h)
     std::optional<std::int32_t> height;
 };
 
@@ -72,5 +72,6 @@ inline constexpr const char* kNoPortal = "No desktop portal: the game cannot be 
 inline constexpr const char* kPortalFailed = "The desktop portal failed: the game cannot be read";
 inline constexpr const char* kWindowShared = "Share a whole screen, not a window";
 inline constexpr const char* kNoPointerGranted = "Pointer control not granted: Quillrush will not click";
+inline constexpr const char* kCannotMapClicks = "Screen scale or layout unknown: Quillrush will not click";
 
 }  // namespace platform::wayland

@@ -12,8 +12,9 @@
 // change, and Play Again and OK are found by their pixels right before they
 // are clicked. A page with hover effects under the pointer would differ and
 // be refused, as would a tile whose look the submit that clears a cut chain
-// has just changed: that fails safe (no click, the next scan starts over),
-// never the other way.
+// changed after the read: the engine therefore clears a chain in a tick of
+// its own and reads afresh after it, and checks every point of a word before
+// its first press, so such a refusal stops a word before it begins.
 //
 // Plain data and arithmetic on frame pixels, tested without a bus.
 

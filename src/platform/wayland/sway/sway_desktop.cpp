@@ -368,14 +368,16 @@ void SwayDesktop::SendKey(int virtualKey, bool down) {
     impl_->session.Key(code, down, impl_->modifiers);
 }
 
-void SwayDesktop::SendMouseButton(MouseButton button, bool down) {
+bool SwayDesktop::SendMouseButton(MouseButton button, bool down) {
     bool& held = button == MouseButton::Left ? impl_->leftHeld : impl_->rightHeld;
     // A release of a button this pointer does not hold would go to whatever
     // lies under the pointer; a press where the program never put the
     // pointer would too. Neither is sent.
-    if (!down && !held) return;
-    if (down && !impl_->cursor) return;
-    if (impl_->session.PointerButton(button == MouseButton::Left ? BTN_LEFT : BTN_RIGHT, down)) held = down;
+    if (!down && !held) return true;
+    if (down && !impl_->cursor) return false;
+    if (!impl_->session.PointerButton(button == MouseButton::Left ? BTN_LEFT : BTN_RIGHT, down)) return false;
+    held = down;
+    return true;
 }
 
 Point SwayDesktop::CursorPos() {
@@ -386,7 +388,7 @@ Point SwayDesktop::CursorPos() {
     return impl_->pixels.PixelAt(impl_->Corners().front()).value_or(Point{});
 }
 
-void SwayDesktop::SetCursorPos(Point screen) { impl_->MoveTo(screen); }
+bool SwayDesktop::SetCursorPos(Point screen) { return impl_->MoveTo(screen); }
 
 // Wayland tells a client nothing of other devices: the buttons' order is
 // applied by the compositor to physical pointers (not to this virtual one),

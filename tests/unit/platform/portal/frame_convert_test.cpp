@@ -111,29 +111,5 @@ TEST(CopyFrameRegion, ABrokenFrameGivesFalseAndBlack) {
     EXPECT_TRUE(out.Empty());
 }
 
-struct MapCase {
-    Point pixel;
-    int frameWidth, frameHeight, streamWidth, streamHeight;
-    double x, y;
-};
-
-class StreamMapping : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(StreamMapping, APixelMapsToItsCentreInStreamCoordinates) {
-    const MapCase& c = GetParam();
-    const StreamPosition at = StreamPositionFor(c.pixel, c.frameWidth, c.frameHeight, c.streamWidth, c.streamHeight);
-    EXPECT_DOUBLE_EQ(at.x, c.x);
-    EXPECT_DOUBLE_EQ(at.y, c.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StreamMapping,
-    ::testing::Values(MapCase{{0, 0}, 1920, 1300, 1920, 1300, 0.5, 0.5},            // same size
-                      MapCase{{832, 542}, 1920, 1300, 1920, 1300, 832.5, 542.5},
-                      MapCase{{100, 51}, 3840, 2160, 1920, 1080, 50.25, 25.75},     // scale 2: pixels are halves
-                      MapCase{{3839, 2159}, 3840, 2160, 1920, 1080, 1919.75, 1079.75},
-                      MapCase{{15, 15}, 2400, 1500, 1600, 1000, 10.333333333333334, 10.333333333333334},  // 1.5
-                      MapCase{{7, 9}, 0, 0, 1920, 1080, 7.5, 9.5}));  // no size known: pixel centre
-
 }  // namespace
 }  // namespace platform::wayland
