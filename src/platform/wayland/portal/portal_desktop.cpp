@@ -200,15 +200,21 @@ public:
         if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return false;
         const std::optional<PointerMapping> map = PointerMap();
         if (!map) return false;
-        const StreamPosition at = map->PositionOf(screen);
-        Pace();
-        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
+        const PointerMove move = map->MoveTo(screen);
+        const auto send = [&] {
+            Pace();
+            if (!client_.MovePointer(share_->stream.node, move.absolute.x, move.absolute.y)) return false;
+            if (!move.Relative()) return true;
+            Pace();
+            return client_.MovePointerBy(move.dx, move.dy);
+        };
+        if (!send()) return false;
         if (!cursor_) {
             // A new session's pointer loses its first events for a while:
             // move, give it time, move again before any button goes out.
             std::this_thread::sleep_for(kFirstMotionSettle);
             lastInput_ = Clock::now();
-            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
+            if (!send()) return false;
         }
         cursor_ = screen;
         armed_ = true;
