@@ -74,31 +74,35 @@ class Driver:
         self.workdir = workdir
         self.shots = 0
 
-    def run(self, *args):
-        result = subprocess.run([self.path, '--size', '{}x{}'.format(*SCREEN.stage), *args], capture_output=True,
-                                text=True, timeout=30)
+    def run(self, *args, area=None):
+        """area: (x, y, width, height) of the stage to record; the whole stage when None."""
+        x, y, width, height = area or (0, 0, *SCREEN.stage)
+        result = subprocess.run([self.path, '--size', f'{width}x{height}', '--at', f'{x},{y}', *args],
+                                capture_output=True, text=True, timeout=30)
         expect(result.returncode == 0, f'mutter_driver {args}: {result.stderr.strip()}')
 
     def click(self, x, y):
         self.run('click', *map(str, SCREEN.pixel(x, y)))
 
-    def shot(self, name=None):
+    def shot(self, name=None, area=None):
         self.shots += 1
         path = os.path.join(self.workdir, name or f'screen-{self.shots}.bmp')
-        self.run('shot', path)
+        self.run('shot', path, area=area)
         return path
 
     def pixel(self, x, y):
-        """(red, green, blue) of the screen at place (x, y), from a fresh screenshot."""
-        x, y = SCREEN.pixel(x, y)
-        path = self.shot('pixel.bmp')
+        """(red, green, blue) of the screen at place (x, y), from a fresh
+        screenshot of the few pixels there (a whole large monitor takes
+        mutter seconds)."""
+        path = self.shot('pixel.bmp', area=(*SCREEN.place(x, y), 2, 2))
         with open(path, 'rb') as f:
             data = f.read()
+        # The picture's top-left pixel: the last row of a bottom-up BMP.
         offset = int.from_bytes(data[10:14], 'little')
         width = int.from_bytes(data[18:22], 'little', signed=True)
         height = int.from_bytes(data[22:26], 'little', signed=True)
         stride = (width * 3 + 3) // 4 * 4
-        at = offset + (height - 1 - y) * stride + x * 3
+        at = offset + (height - 1) * stride
         blue, green, red = data[at:at + 3]
         return red, green, blue
 
@@ -540,6 +544,9 @@ def run_scan_and_play(args, workdir):
                 if log.next(timeout=1) is None:
                     break
             events = log.received[allowed:]
+            while not app.lines.empty():
+                app.seen.append(app.lines.get_nowait())
+            print('trace from the Autoplay press:', *app.seen[before:], sep='\n  ')
             print('board events after the consent:', *events, sep='\n  ')
             letters = round_event['letters']
             words = {w.upper() for w in sst.DICTIONARY}
