@@ -519,7 +519,8 @@ def run_scan_and_play(args, workdir):
     first one whole too: every word the board logs is one of the
     dictionary's, spelled on its tiles, and came after exactly its own tile
     clicks (the board chains only touching tiles, so a click on another
-    tile shows as a click the word lacks), and no click is left over."""
+    tile shows as a click the word lacks), and no click is left over but
+    the beginning of a dictionary word the Stop press cut off."""
     driver = Driver(args.driver, workdir)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
@@ -562,7 +563,9 @@ def run_scan_and_play(args, workdir):
                        f'not a dictionary word on its tiles ({letters}): {event}')
                 expect(clicks == event['tiles'], f'clicks {clicks} for the word {event}')
                 clicks = []
-            expect(not clicks, f'tile clicks that made no word: {clicks}')
+            spelled = ''.join(letters[t] for t in clicks)
+            expect(not clicks or any(w.startswith(spelled) for w in words),
+                   f'tile clicks that made no word: {clicks}')
             expect(len(played) >= 10, f'{len(played)} words in 15 s: {played}')
             presses = [line for line in app.seen[before:] if line.startswith('press ')]
             expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
