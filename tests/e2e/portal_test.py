@@ -163,10 +163,20 @@ def board(layout, letters, log=None):
     return pb.Browser(pb.board_url(query), platform='wayland')
 
 
-def wait_for_board(log):
+# The board's panel colour as a BMP stores it (blue, green, red): the page
+# itself and an empty browser show none of it.
+PANEL_BGR = bytes((96, 52, 36))
+
+
+def wait_for_board(log, driver):
     expect(log.wait_for('round', timeout=30) is not None, 'the native browser showed no board')
-    # Drawn and settled (no X window to capture it from: give it a moment).
-    time.sleep(1.5)
+    # There is no X window to capture the page from: the board is up once
+    # the monitor shows its panel.
+    for _ in pb.deadline_loop(30, 0.2):
+        with open(driver.shot('board.bmp'), 'rb') as f:
+            if f.read().count(PANEL_BGR) > 20000:
+                return
+    raise Failed('the board\'s panel never showed on the monitor')
 
 
 def expect_scan(app, before, layout_case):
@@ -207,7 +217,7 @@ def run_scan_and_restore(args, workdir):
     driver = Driver(args.driver, workdir)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), start_app(args.program, workdir) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -229,7 +239,7 @@ def run_scan_and_restore(args, workdir):
         os.rename(token, os.path.join(app.dir, 'portal-restore-token'))
         with app:
             with board('easy', 'JOYFULBACK', log):
-                wait_for_board(log)
+                wait_for_board(log, driver)
                 before = press(app, 1035)
                 tiles = app.wait_for(lambda line: line.startswith('tiles '), 'the end of the first scan')
                 if any(line.startswith('status Waiting for the shared') for line in app.seen[before:]):
@@ -242,7 +252,7 @@ def run_scan_and_restore(args, workdir):
                 expect(not any(line.startswith(ASKING_TO_SHARE) for line in app.seen), f'asked again: {app.seen}')
                 expect_no_dialog(driver)
             with board('row', 'ABCDEFGHIJ', log):
-                wait_for_board(log)
+                wait_for_board(log, driver)
                 # The reader looks for the single row one position per scan
                 # (it starts where the last board's row would be): up to three presses.
                 for attempt in range(3):
@@ -268,7 +278,7 @@ def run_autoplay(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -319,15 +329,18 @@ def play_words(log, words, tiles, count, seconds=40):
 
 def run_refusals(args, workdir):
     """The player says no. Cancel in the screen dialog: the status line says
-    so, the board is not read, and the next press within 10 s does not bring
-    the dialog back. Later the player shares; auto-play then asks for remote
-    interaction, and Cancel there: the status line says so and the board
-    gets no click at all."""
+    so, the board is not read, and the next press within the pause does not
+    bring the dialog back. Later the player shares; auto-play then asks for
+    remote interaction, and Cancel there: the status line says so and the
+    board gets no click at all."""
     driver = Driver(args.driver, workdir)
+    # A pause no slow machine outruns between the refusal and the early press.
+    pause = 30
+    os.environ['QUILLRUSH_PORTAL_ASK_AGAIN_S'] = str(pause)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -337,19 +350,29 @@ def run_refusals(args, workdir):
             app.wait_for(lambda line: line == 'status ' + SHARE_REFUSED, 'the refusal on the status line')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the refused scan')
             expect_no_dialog(driver)
-            expect(time.monotonic() - refused_at < 10, 'too slow to tell an early second ask')
-            # After the pause the next press asks again.
-            time.sleep(max(0.0, 10.5 - (time.monotonic() - refused_at)))
-            press(app, 1035, place=None)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the second ask')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            expect(time.monotonic() - refused_at < pause, 'too slow to tell an early second ask')
+            # Pressed again as a player would until the dialog is back: not
+            # before the pause is over.
+            asked_again = None
+            for _ in pb.deadline_loop(pause + 60, 0):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of a scan')
+                if any(line.startswith(ASKING_TO_SHARE) for line in app.seen[before:]):
+                    asked_again = time.monotonic() - refused_at
+                    break
+                time.sleep(2)  # the player's pace between presses
+            expect(asked_again is not None and asked_again >= pause,
+                   f'the dialog came back after {asked_again} s, the pause is {pause} s')
             driver.answer_dialog(SHARE_DIALOG)
             scan_once_shared(app, 'scan')
             press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             driver.cancel_dialog()
             app.wait_for(lambda line: line == 'status ' + CLICK_REFUSED, 'the refusal on the status line')
-            time.sleep(3)
+            # Auto-play goes on asking to click for a while: nothing may reach the board.
+            for _ in pb.deadline_loop(3, 0):
+                event = log.next(timeout=0.5)
+                expect(event is None or event.get('event') == 'round', f'the board got input after the refusals: {event}')
             press(app, 1034, place=None)
             while (event := log.next(timeout=0)) is not None:
                 expect(event.get('event') == 'round', f'the board got input after the refusals: {event}')
@@ -367,7 +390,7 @@ def run_covered(args, workdir):
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False),
                           on_top=True) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -431,7 +454,7 @@ def run_covered_tiles(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=settings, on_top=True) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
