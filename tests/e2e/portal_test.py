@@ -384,7 +384,8 @@ def run_covered(args, workdir):
             # or no longer found; the presses it sent before reach the
             # board's log a little later.
             app.wait_for(lambda line: line in ('status Game board is covered', 'status Game moved: searching again',
-                                               'status searching for game area') and len(app.seen) > mark,
+                                               'status searching for game area', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark,
                          'the status line saying the board is out of reach', timeout=20)
             while log.next(timeout=2) is not None:
                 pass
@@ -449,8 +450,8 @@ def run_covered_tiles(args, workdir):
             expect(started, 'auto-play never started DOG')
             mark = len(app.seen)
             pb.move_window(app.window(), *TILES_COVER_AT)
-            app.wait_for(lambda line: line == 'status Game board is covered' and len(app.seen) > mark,
-                         'the status line saying the board is covered', timeout=10)
+            app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
             under = []
             for _ in pb.deadline_loop(5, 0):
                 if (event := log.next(timeout=0.5)) is not None:
@@ -468,8 +469,60 @@ def run_covered_tiles(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+OWN_WINDOW_COVERS = "status Move Quillrush's window off the game board"
+
+
+def run_own_window(args, workdir):
+    """Auto-play while the player puts Quillrush's own window, kept above
+    other windows, over the board's marker: Quillrush finds its own pixels
+    in the shared monitor's picture, so the status line says that its own
+    window is in the way, and keeps saying so on every tick while the
+    window stays and the board gets nothing; moved away, play goes on."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False), on_top=True) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            try:
+                expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+                mark = len(app.seen)
+                pb.move_window(app.window(), *COVER_AT)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > mark,
+                             'the status line naming Quillrush\'s own window', timeout=20)
+                # Presses sent before the cover reach the board's log a little later.
+                while log.next(timeout=2) is not None:
+                    pass
+                said = len(app.seen)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > said,
+                             'the text said again on a later tick', timeout=10)
+                covered = []
+                for _ in pb.deadline_loop(3, 0):
+                    if (event := log.next(timeout=0.5)) is not None:
+                        covered.append(event)
+                expect(not covered, f'the board got input while covered: {covered}')
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                others = [line for line in app.seen[said:] if line.startswith('status ') and line != OWN_WINDOW_COVERS]
+                expect(not others, f'other texts while Quillrush\'s window stayed over the board: {others}')
+                pb.move_window(app.window(), 1560, 40)
+                expect_resumed(log)
+            finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                print('trace:', *app.seen, sep='\n  ')
+
+
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
          'covered': run_covered, 'covered-tiles': run_covered_tiles}
+CASES['own-window'] = run_own_window
 
 
 def main():
