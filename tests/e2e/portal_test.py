@@ -470,14 +470,27 @@ def run_covered_tiles(args, workdir):
 
 
 OWN_WINDOW_COVERS = "status Move Quillrush's window off the game board"
+OWN_WINDOW_MAY_HIDE = 'status Game not found: is Quillrush over it?'
+
+
+def marker_shown(driver):
+    """Whether mutter's screen shows a pixel of the anchor marker's colour."""
+    with open(driver.shot('marker.bmp'), 'rb') as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], 'little')
+    at = data.find(b'\x01\x97\xff', offset)  # blue, green, red; rows have no padding at this width
+    while at >= 0 and (at - offset) % 3:
+        at = data.find(b'\x01\x97\xff', at + 1)
+    return at >= 0
 
 
 def run_own_window(args, workdir):
-    """Auto-play while the player puts Quillrush's own window, kept above
-    other windows, over the board's marker: Quillrush finds its own pixels
-    in the shared monitor's picture, so the status line says that its own
-    window is in the way, and keeps saying so on every tick while the
-    window stays and the board gets nothing; moved away, play goes on."""
+    """Quillrush's own window, kept above other windows, over the board's
+    marker, where GNOME tends to open it. Before the game was ever found, a
+    Scan+Solve asks whether that window hides it. Later, during auto-play,
+    Quillrush finds its own pixels over the place the game was found, so
+    the status line says that its window is in the way, on every tick while
+    it stays, and the board gets nothing; moved away, play goes on."""
     driver = Driver(args.driver, workdir)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
@@ -487,7 +500,32 @@ def run_own_window(args, workdir):
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
             driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            pb.move_window(app.window(), *COVER_AT)
+            for _ in pb.deadline_loop(10, 0.2):
+                if not marker_shown(driver):
+                    break
+            expect(not marker_shown(driver), 'Quillrush\'s window did not hide the marker')
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if not any(line.startswith(('status Waiting for the shared', ASKING_TO_SHARE))
+                           for line in app.seen[before:]):
+                    break
+                time.sleep(1)
+            expect(OWN_WINDOW_MAY_HIDE in app.seen[before:], f'the first scan under the window: {app.seen[before:]}')
+            pb.move_window(app.window(), 1560, 40)
+            for _ in pb.deadline_loop(10, 0.2):
+                if marker_shown(driver):
+                    break
+            # The shared stream may show the move a little after mutter's own screen does.
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if OWN_WINDOW_MAY_HIDE not in app.seen[before:]:
+                    break
+                time.sleep(0.5)
+            app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
+            expect_scan(app, before, 'scan')
             press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             driver.answer_dialog(REMOTE_DIALOG)
