@@ -204,7 +204,8 @@ TEST_F(PlayWiringTest, ScanSolveSaysWhenOurOwnWindowCoversTheGame) {
     platform::fake::FakeWindow& game = *desktop.Window(desktop.TopLevelWindows().front());
     const ScreenImage clean = game.picture;
     const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const platform::Point marker{kFrame.left + testing_art::kFixtureAnchor.x, kFrame.top + testing_art::kFixtureAnchor.y};
+    const platform::Point marker{kFrame.left + testing_art::kFixtureAnchor.x,
+                                 kFrame.top + testing_art::kFixtureAnchor.y};
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x) {
             const QColor c = drawn.pixelColor(x, y);

@@ -28,7 +28,8 @@ ScreenImage Strip(std::int32_t width = 60, std::int32_t height = 5) {
     ScreenImage strip = Solid(width, height, 0);
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            testing_art::SetTopDownPixel(strip, x, y, MakeColour((x * 37 + y * 11) % 251, (x * 5 + y * 29) % 241, 200 - x));
+            testing_art::SetTopDownPixel(strip, x, y,
+                                         MakeColour((x * 37 + y * 11) % 251, (x * 5 + y * 29) % 241, 200 - x));
     return strip;
 }
 
@@ -45,15 +46,15 @@ TEST(OwnWindow, FoundOnlyWhereItsStripShowsWhole) {
     struct Case {
         const char* name;
         std::optional<Point> stripAt;  // where the strip is pasted; none: not at all
-        int spoiled;                   // 0, or how many of the strip's pixels something else covers
+        bool spoiled;                  // one of the strip's pixels shows something else (a pointer, a repaint)
         std::optional<Rect> expected;
     };
     const Case cases[] = {
-        {"in the middle", Point{200, 150}, 0, Rect{190, 50, 290, 170}},
-        {"the window reaching past the picture's corner", Point{3, 4}, 0, Rect{-7, -96, 93, 24}},
-        {"at the right and bottom edges", Point{340, 295}, 0, Rect{330, 195, 430, 315}},
-        {"one pixel covered", Point{200, 150}, 1, std::nullopt},
-        {"absent", std::nullopt, 0, std::nullopt},
+        {"in the middle", Point{200, 150}, false, Rect{190, 50, 290, 170}},
+        {"the window reaching past the picture's corner", Point{3, 4}, false, Rect{-7, -96, 93, 24}},
+        {"at the right and bottom edges", Point{340, 295}, false, Rect{330, 195, 430, 315}},
+        {"one pixel covered", Point{200, 150}, true, std::nullopt},
+        {"absent", std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
