@@ -407,7 +407,8 @@ def run_covered(args, workdir):
             # or no longer found; the presses it sent before reach the
             # board's log a little later.
             app.wait_for(lambda line: line in ('status Game board is covered', 'status Game moved: searching again',
-                                               'status searching for game area') and len(app.seen) > mark,
+                                               'status searching for game area', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark,
                          'the status line saying the board is out of reach', timeout=20)
             while log.next(timeout=2) is not None:
                 pass
@@ -472,8 +473,8 @@ def run_covered_tiles(args, workdir):
             expect(started, 'auto-play never started DOG')
             mark = len(app.seen)
             pb.move_window(app.window(), *TILES_COVER_AT)
-            app.wait_for(lambda line: line == 'status Game board is covered' and len(app.seen) > mark,
-                         'the status line saying the board is covered', timeout=10)
+            app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
             under = []
             for _ in pb.deadline_loop(5, 0):
                 if (event := log.next(timeout=0.5)) is not None:
@@ -491,8 +492,98 @@ def run_covered_tiles(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+OWN_WINDOW_COVERS = "status Move Quillrush's window off the game board"
+OWN_WINDOW_MAY_HIDE = 'status Game not found: is Quillrush over it?'
+
+
+def marker_shown(driver):
+    """Whether mutter's screen shows a pixel of the anchor marker's colour."""
+    with open(driver.shot('marker.bmp'), 'rb') as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], 'little')
+    at = data.find(b'\x01\x97\xff', offset)  # blue, green, red; rows have no padding at this width
+    while at >= 0 and (at - offset) % 3:
+        at = data.find(b'\x01\x97\xff', at + 1)
+    return at >= 0
+
+
+def run_own_window(args, workdir):
+    """Quillrush's own window, kept above other windows, over the board's
+    marker, where GNOME tends to open it. Before the game was ever found, a
+    Scan+Solve asks whether that window hides it. Later, during auto-play,
+    Quillrush finds its own pixels over the place the game was found, so
+    the status line says that its window is in the way, on every tick while
+    it stays, and the board gets nothing; moved away, play goes on."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False), on_top=True) as app:
+            wait_for_board(log)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            pb.move_window(app.window(), *COVER_AT)
+            for _ in pb.deadline_loop(10, 0.2):
+                if not marker_shown(driver):
+                    break
+            expect(not marker_shown(driver), 'Quillrush\'s window did not hide the marker')
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if not any(line.startswith(('status Waiting for the shared', ASKING_TO_SHARE))
+                           for line in app.seen[before:]):
+                    break
+                time.sleep(1)
+            expect(OWN_WINDOW_MAY_HIDE in app.seen[before:], f'the first scan under the window: {app.seen[before:]}')
+            pb.move_window(app.window(), 1560, 40)
+            for _ in pb.deadline_loop(10, 0.2):
+                if marker_shown(driver):
+                    break
+            # The shared stream may show the move a little after mutter's own screen does.
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if OWN_WINDOW_MAY_HIDE not in app.seen[before:]:
+                    break
+                time.sleep(0.5)
+            app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
+            expect_scan(app, before, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            try:
+                expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+                mark = len(app.seen)
+                pb.move_window(app.window(), *COVER_AT)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > mark,
+                             'the status line naming Quillrush\'s own window', timeout=20)
+                # Presses sent before the cover reach the board's log a little later.
+                while log.next(timeout=2) is not None:
+                    pass
+                said = len(app.seen)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > said,
+                             'the text said again on a later tick', timeout=10)
+                covered = []
+                for _ in pb.deadline_loop(3, 0):
+                    if (event := log.next(timeout=0.5)) is not None:
+                        covered.append(event)
+                expect(not covered, f'the board got input while covered: {covered}')
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                others = [line for line in app.seen[said:] if line.startswith('status ') and line != OWN_WINDOW_COVERS]
+                expect(not others, f'other texts while Quillrush\'s window stayed over the board: {others}')
+                pb.move_window(app.window(), 1560, 40)
+                expect_resumed(log)
+            finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                print('trace:', *app.seen, sep='\n  ')
+
+
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
          'covered': run_covered, 'covered-tiles': run_covered_tiles}
+CASES['own-window'] = run_own_window
 
 
 def main():
