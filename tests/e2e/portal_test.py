@@ -518,7 +518,7 @@ def run_own_window(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False), on_top=True) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
