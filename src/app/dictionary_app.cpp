@@ -27,17 +27,21 @@ namespace {
 
 // The desktop this session offers, chosen once. A kind whose backend is not
 // built plays through X11 (Xwayland) where there is one.
-std::unique_ptr<platform::Desktop> MakeDesktop([[maybe_unused]] const std::string& settingsPath) {
+std::unique_ptr<platform::Desktop> MakeDesktop([[maybe_unused]] const std::string& settingsPath,
+                                               bool& namesNoWindows) {
     const platform::wayland::DesktopChoice choice =
         platform::wayland::ChooseDesktop(platform::wayland::DesktopFactsFromEnvironment());
     if (!choice.note.empty()) std::fprintf(stderr, "quillrush: %s\n", choice.note.c_str());
+    namesNoWindows = false;
 #if QUILLRUSH_HAVE_SWAY
     if (choice.kind == platform::wayland::DesktopKind::Sway) return std::make_unique<platform::wayland::SwayDesktop>();
 #endif
 #if QUILLRUSH_HAVE_PORTAL
     // The restore token sits beside the settings, so the player picks the screen once.
-    if (choice.kind == platform::wayland::DesktopKind::Portal)
+    if (choice.kind == platform::wayland::DesktopKind::Portal) {
+        namesNoWindows = true;
         return platform::wayland::MakePortalDesktop({platform::wayland::RestoreTokenPathFor(settingsPath)});
+    }
 #endif
 #if QUILLRUSH_HAVE_X11
     return std::make_unique<platform::x11::X11Desktop>();
@@ -73,8 +77,11 @@ int CDictionaryApp::InitInstance(DialogEnvironment environment) {
     dialog.OnInitDialog();
     // Declared after the dialog so that they go first: the wiring stops the
     // play timers and lets go of the dialog's hooks.
-    const std::unique_ptr<platform::Desktop> desktop = MakeDesktop(dialog.SettingsFilePath());
+    bool namesNoWindows = false;
+    const std::unique_ptr<platform::Desktop> desktop = MakeDesktop(dialog.SettingsFilePath(), namesNoWindows);
     std::unique_ptr<PlayWiring> play = desktop ? std::make_unique<PlayWiring>(dialog, *desktop) : nullptr;
+    // Only the screen's pixels can show that our own window hides the game there.
+    if (play && namesNoWindows) play->LookForOwnWindow();
     // After the wiring, so that it goes first and no key reaches a stopped engine.
     std::unique_ptr<StopKey> stopKey =
         play ? std::make_unique<StopKey>(dialog, play->Engine(), MakeGlobalHotkey(),

@@ -123,6 +123,10 @@ public:
     void HideToTray();
     // A tile's rectangle in client (surface) coordinates.
     QRect TileRect(int tile) const;
+    // A band that only the skin paints (the panel's top rows, above its
+    // buttons), in the window's coordinates: what the window is known by in
+    // a picture of the screen.
+    QRect SkinBand() const;
     // The settings file this window reads and writes (desktop grants are kept beside it).
     std::string SettingsFilePath() const;
     // Auto-play started or stopped: the tray menu's item follows the

@@ -87,6 +87,13 @@ void CDictionaryDlg::ApplyLayout() {
     Button(controls::kCollapse)->repaint();
 }
 
+QRect CDictionaryDlg::SkinBand() const {
+    const QRect panel = panelAnchor_->geometry();
+    // No button reaches above the highest one's top.
+    const int height = std::ranges::min(kButtonPlaces, {}, &ButtonPlace::top).top;
+    return QRect(surface_->mapTo(this, panel.topLeft()), QSize(panel.width(), height));
+}
+
 void CDictionaryDlg::ToggleCollapsed() {
     collapsed_ = !collapsed_;
     ApplyLayout();

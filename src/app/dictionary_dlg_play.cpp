@@ -8,6 +8,7 @@
 
 #include "app/dialog_controls.h"
 #include "app/dictionary_dlg.h"
+#include "app/own_window_look.h"
 #include "ui/qt_timer_host.h"
 #include "ui/skin_bitmaps.h"
 #include "app/skin_button.h"
@@ -110,6 +111,10 @@ PlayWiring::~PlayWiring() {
     QObject::disconnect(finished_);
     engine_->Shutdown();
     dialog_.SetHooks({});
+}
+
+void PlayWiring::LookForOwnWindow() {
+    engine_->Locator().SetOwnWindow([this] { return GrabOwnWindowLook(dialog_, dialog_.SkinBand()); });
 }
 
 void PlayWiring::AnnounceButtons() const {

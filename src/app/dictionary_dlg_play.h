@@ -40,6 +40,12 @@ public:
     // Prints the play buttons' places when tracing (call once the dialog is shown).
     void AnnounceButtons() const;
 
+    // For a desktop that cannot say which windows lie over the game (the
+    // desktop portal): the locator looks for this window's own pixels in
+    // the screen's picture, so the status line can say when it is this
+    // window that hides the game.
+    void LookForOwnWindow();
+
     PlayEngine& Engine() { return *engine_; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "common/status.h"
 #include "platform/input.h"
@@ -120,7 +122,7 @@ PlayEngine::ScanResult PlayEngine::Scan() {
     StopTimer(kHintRefreshTimer);
     if (!scanner_.ScanBoard()) {
         // A covered or hidden board has had its reason shown by the scan.
-        if (scanner_.blocked() == GuardVerdict::Clear) ShowStatus(kFailedToDetectLetters);
+        if (scanner_.blocked() == GuardVerdict::Clear) ShowStatus(locator_.CoverOr(kFailedToDetectLetters));
         return done(ScanResult::Blocked);
     }
     const AppSettings& settings = Settings();
@@ -148,7 +150,8 @@ PlayEngine::ScanResult PlayEngine::Scan() {
     // A board that cannot be read is not a bonus round: say so instead of
     // keeping quiet over the old letters. (A bonus row is unreadable only
     // on a scaled page, where a letter did not read surely.)
-    if (scanner_.lettersUnreadable()) ShowStatus(kLettersUnreadable);
+    // Letters hidden under this program's own window are no puzzle: say so.
+    if (scanner_.lettersUnreadable()) ShowStatus(locator_.CoverOr(kLettersUnreadable));
     if (!scanner_.lettersUnreadable()) locator_.BoardRead(board_.Letters());
     if (settings.AlwaysHint && !state_.autoPlay) StartTimer(kHintRefreshTimer, kHintTimerPeriodMs);
     return done(scanner_.lettersUnreadable() ? ScanResult::Unreadable : ScanResult::Read);
@@ -265,7 +268,9 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
         locator_.ForgetAnchor();
         break;
     }
-    const std::string text = GuardReason(desktop_, why);
+    std::string text = GuardReason(desktop_, why);
+    // Where the desktop cannot name what lies over the game, this program's own window may be it.
+    if (why == GuardVerdict::Covered || why == GuardVerdict::GameGone) text = std::string(locator_.CoverOr(text));
     if (why == GuardVerdict::NoInput) noInputShown_ = text;
     ShowStatus(text);
 }
@@ -546,7 +551,7 @@ void PlayEngine::OnAutoPlayTick() {
             return;
         }
         // After the search for Play Again, whose locate may have cleared the line.
-        ShowStatus(rowLayout && !unreadable ? kBonusRound : kLettersUnreadable);
+        ShowStatus(rowLayout && !unreadable ? std::string_view(kBonusRound) : locator_.CoverOr(kLettersUnreadable));
     }
     if (unreadable) {
         locator_.BoardUnreadable();

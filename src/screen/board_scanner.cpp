@@ -39,7 +39,7 @@ bool BoardScanner::ScanOnce() {
     // is on the screen and uncovered, and say why otherwise.
     blocked_ = CheckBoardVisible(locator_.desktop(), area);
     if (blocked_ != GuardVerdict::Clear) {
-        ShowStatus(GuardText(blocked_));
+        ShowStatus(blocked_ == GuardVerdict::Covered ? locator_.CoverOr(GuardText(blocked_)) : GuardText(blocked_));
         return false;
     }
     const BoardLayout layout = LayoutOf(area);

@@ -1,5 +1,6 @@
 #include "screen/game_locator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,21 @@ TitleQuery Containing(std::vector<std::string> fragments) {
 
 bool SameSize(const platform::Rect& a, const platform::Rect& b) {
     return a.width() == b.width() && a.height() == b.height();
+}
+
+bool Intersects(const platform::Rect& a, const platform::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void Grow(platform::Rect& r, const platform::Rect& by) {
+    r.left = std::min(r.left, by.left);
+    r.top = std::min(r.top, by.top);
+    r.right = std::max(r.right, by.right);
+    r.bottom = std::max(r.bottom, by.bottom);
+}
+
+platform::Rect Offset(const platform::Rect& r, platform::Point by) {
+    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
 }  // namespace
@@ -108,6 +124,7 @@ bool GameLocator::LocateGameArea() {
     if (area_.gameWindow != area_.lastWindow) {
         area_.located = false;
         hadArea_ = false;
+        lastGamePlace_.reset();
         BeginZoomWait();
         zoomResetTick_.reset();
     }
@@ -138,6 +155,7 @@ bool GameLocator::LocateGameArea() {
         area_.rowLabel = RowLabelVisible();
         if (!area_.rowLabel) area_.rowPosition = 2;
         ComputeBoardGeometry(area_);
+        RememberGamePlace();
         return true;
     }
 
@@ -173,7 +191,7 @@ bool GameLocator::LocateGameArea() {
         // cannot map) tells the player more than that the search goes on.
         const std::string why = desktop_.ReadingProblem();
         ShowStatus(!why.empty() ? std::string_view(why)
-                   : area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea);
+                                : CoverOr(area_.zoomResetPending ? kSearchingWhileZoomPending : kSearchingForGameArea));
         return false;
     }
     // Found somewhere else than before: the page moved under the anchor
@@ -188,9 +206,40 @@ bool GameLocator::LocateGameArea() {
     // makes, tests both labels.
     area_.easyLabel = EasyLabelVisible();
     ComputeBoardGeometry(area_);
+    RememberGamePlace();
     ShowStatus(" ");
     area_.located = true;
     return true;
+}
+
+void GameLocator::RememberGamePlace() {
+    // The marker, every tile and the submit point: what a window over any of
+    // them keeps the game from being read or played.
+    platform::Rect place = area_.scale.scaled()
+                               ? area_.scale.marker
+                               : platform::Rect{area_.anchor.x - 4, area_.anchor.y - 3, area_.anchor.x + 4,
+                                                area_.anchor.y + 3};
+    for (const platform::Rect& tile : area_.tileRects) Grow(place, tile);
+    Grow(place, {area_.submitPoint.x, area_.submitPoint.y, area_.submitPoint.x + 1, area_.submitPoint.y + 1});
+    lastGamePlace_ = Offset(place, area_.lastWindowRect.topLeft());
+}
+
+std::string_view GameLocator::CoverOr(std::string_view usual) {
+    if (!ownWindow_ || area_.gameWindow == platform::kNoWindow) return usual;
+    const std::optional<platform::Rect> screen = desktop_.ScreenRect();
+    const std::optional<platform::Rect> outer = desktop_.WindowRect(area_.gameWindow);
+    if (!screen || screen->empty() || !outer) return usual;
+    const std::optional<OwnWindowLook> look = ownWindow_();
+    if (!look) return usual;
+    // The whole screen: the window may lie anywhere on it, and it is looked
+    // for only when the game could not be seen.
+    ScreenImage picture;
+    if (!desktop_.CaptureWindowRegion(area_.gameWindow, Offset(*screen, {-outer->left, -outer->top}), picture))
+        return usual;
+    const std::optional<platform::Rect> own = FindOwnWindow(picture, *look);
+    if (!own) return usual;
+    if (!lastGamePlace_) return kOwnWindowMayHideGame;
+    return Intersects(Offset(*own, screen->topLeft()), *lastGamePlace_) ? kOwnWindowCoversGame : usual;
 }
 
 void GameLocator::BeginZoomWait() {

@@ -18,9 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/desktop.h"
 #include "screen/game_area.h"
+#include "screen/own_window.h"
 #include "screen/window_capture.h"
 #include "screen/window_finder.h"
 
@@ -30,6 +33,11 @@ namespace quillrush {
 inline constexpr const char* kGameWindowNotFound = "Game Window not found";
 inline constexpr const char* kSearchingForGameArea = "Searching for game area";
 inline constexpr const char* kSearchingWhileZoomPending = "searching for game area";
+// This program's own window lies over the place where the game was last seen.
+inline constexpr const char* kOwnWindowCoversGame = "Move Quillrush's window off the game board";
+// The game has not been seen yet, and this program's own window is on the
+// screen: it may be what hides the game.
+inline constexpr const char* kOwnWindowMayHideGame = "Game not found: is Quillrush over it?";
 
 // How long a new game window waits before its zoom is reset.
 inline constexpr std::uint32_t kZoomResetDelayMs = 3000;
@@ -98,6 +106,19 @@ public:
     bool EasyLabelVisible();
     bool RowLabelVisible();
 
+    // Where the desktop cannot say whether this program's own window lies
+    // over the game (the portal's shared monitor), its look lets the
+    // locator find it in the screen's picture. Unset: never looked for.
+    void SetOwnWindow(OwnWindowSource source) { ownWindow_ = std::move(source); }
+
+    // `usual`, a text that says the game or its board cannot be seen, unless
+    // this program's own window is why: then a text that says so. The window
+    // is looked for in a fresh picture of the screen and compared with the
+    // board's place when the game was last located (the board itself, its
+    // marker and submit point); before the game was ever located, any place
+    // on the screen may hide it.
+    std::string_view CoverOr(std::string_view usual);
+
     GameArea& area() { return area_; }
     const GameArea& area() const { return area_; }
     platform::Desktop& desktop() { return desktop_; }
@@ -120,8 +141,13 @@ private:
     // `quarter` gets its rectangle in window coordinates.
     std::optional<WindowCapture> CaptureTopRightQuarter(platform::Rect& quarter);
 
+    // Keeps the board's place on the screen after a successful locate.
+    void RememberGamePlace();
+
     platform::Desktop& desktop_;
     GameArea area_;
+    OwnWindowSource ownWindow_;
+    std::optional<platform::Rect> lastGamePlace_;  // screen coordinates, from the last successful locate
     std::optional<std::uint32_t> zoomResetTick_;  // when the chord went to the current window
     std::optional<std::uint32_t> foregroundSince_; // first call of the current run that saw the window in front
     bool hadArea_ = false;                         // the anchor was found since the last loss

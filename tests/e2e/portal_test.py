@@ -208,10 +208,20 @@ def board(layout, letters, log=None):
     return pb.Browser(pb.board_url(query), platform='wayland', scale=None, kind=BROWSER)
 
 
-def wait_for_board(log):
+# The board's panel colour as a BMP stores it (blue, green, red): the page
+# itself and an empty browser show none of it.
+PANEL_BGR = bytes((96, 52, 36))
+
+
+def wait_for_board(log, driver):
     expect(log.wait_for('round', timeout=30) is not None, 'the native browser showed no board')
-    # Drawn and settled (no X window to capture it from: give it a moment).
-    time.sleep(1.5)
+    # There is no X window to capture the page from: the board is up once
+    # the monitor shows its panel.
+    for _ in pb.deadline_loop(30, 0.2):
+        with open(driver.shot('board.bmp'), 'rb') as f:
+            if f.read().count(PANEL_BGR) > 20000:
+                return
+    raise Failed('the board\'s panel never showed on the monitor')
 
 
 def expect_scan(app, before, layout_case):
@@ -252,7 +262,7 @@ def run_scan_and_restore(args, workdir):
     driver = Driver(args.driver, workdir)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), start_app(args.program, workdir) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -274,7 +284,7 @@ def run_scan_and_restore(args, workdir):
         os.rename(token, os.path.join(app.dir, 'portal-restore-token'))
         with app:
             with board('easy', 'JOYFULBACK', log):
-                wait_for_board(log)
+                wait_for_board(log, driver)
                 before = press(app, 1035)
                 tiles = app.wait_for(lambda line: line.startswith('tiles '), 'the end of the first scan')
                 if any(line.startswith('status Waiting for the shared') for line in app.seen[before:]):
@@ -287,7 +297,7 @@ def run_scan_and_restore(args, workdir):
                 expect(not any(line.startswith(ASKING_TO_SHARE) for line in app.seen), f'asked again: {app.seen}')
                 expect_no_dialog(driver)
             with board('row', 'ABCDEFGHIJ', log):
-                wait_for_board(log)
+                wait_for_board(log, driver)
                 # The reader looks for the single row one position per scan
                 # (it starts where the last board's row would be): up to three presses.
                 for attempt in range(3):
@@ -313,7 +323,7 @@ def run_autoplay(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -364,15 +374,18 @@ def play_words(log, words, tiles, count, seconds=40):
 
 def run_refusals(args, workdir):
     """The player says no. Cancel in the screen dialog: the status line says
-    so, the board is not read, and the next press within 10 s does not bring
-    the dialog back. Later the player shares; auto-play then asks for remote
-    interaction, and Cancel there: the status line says so and the board
-    gets no click at all."""
+    so, the board is not read, and the next press within the pause does not
+    bring the dialog back. Later the player shares; auto-play then asks for
+    remote interaction, and Cancel there: the status line says so and the
+    board gets no click at all."""
     driver = Driver(args.driver, workdir)
+    # A pause no slow machine outruns between the refusal and the early press.
+    pause = 30
+    os.environ['QUILLRUSH_PORTAL_ASK_AGAIN_S'] = str(pause)
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -382,19 +395,29 @@ def run_refusals(args, workdir):
             app.wait_for(lambda line: line == 'status ' + SHARE_REFUSED, 'the refusal on the status line')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the refused scan')
             expect_no_dialog(driver)
-            expect(time.monotonic() - refused_at < 10, 'too slow to tell an early second ask')
-            # After the pause the next press asks again.
-            time.sleep(max(0.0, 10.5 - (time.monotonic() - refused_at)))
-            press(app, 1035, place=None)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the second ask')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            expect(time.monotonic() - refused_at < pause, 'too slow to tell an early second ask')
+            # Pressed again as a player would until the dialog is back: not
+            # before the pause is over.
+            asked_again = None
+            for _ in pb.deadline_loop(pause + 60, 0):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of a scan')
+                if any(line.startswith(ASKING_TO_SHARE) for line in app.seen[before:]):
+                    asked_again = time.monotonic() - refused_at
+                    break
+                time.sleep(2)  # the player's pace between presses
+            expect(asked_again is not None and asked_again >= pause,
+                   f'the dialog came back after {asked_again} s, the pause is {pause} s')
             driver.answer_dialog(SHARE_DIALOG)
             scan_once_shared(app, 'scan')
             press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             driver.cancel_dialog()
             app.wait_for(lambda line: line == 'status ' + CLICK_REFUSED, 'the refusal on the status line')
-            time.sleep(3)
+            # Auto-play goes on asking to click for a while: nothing may reach the board.
+            for _ in pb.deadline_loop(3, 0):
+                event = log.next(timeout=0.5)
+                expect(event is None or event.get('event') == 'round', f'the board got input after the refusals: {event}')
             press(app, 1034, place=None)
             while (event := log.next(timeout=0)) is not None:
                 expect(event.get('event') == 'round', f'the board got input after the refusals: {event}')
@@ -412,7 +435,7 @@ def run_covered(args, workdir):
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False),
                           on_top=True) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -429,7 +452,8 @@ def run_covered(args, workdir):
             # or no longer found; the presses it sent before reach the
             # board's log a little later.
             app.wait_for(lambda line: line in ('status Game board is covered', 'status Game moved: searching again',
-                                               'status searching for game area') and len(app.seen) > mark,
+                                               'status searching for game area', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark,
                          'the status line saying the board is out of reach', timeout=20)
             while log.next(timeout=2) is not None:
                 pass
@@ -476,7 +500,7 @@ def run_covered_tiles(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=settings, on_top=True) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -494,8 +518,8 @@ def run_covered_tiles(args, workdir):
             expect(started, 'auto-play never started DOG')
             mark = len(app.seen)
             move_window(app.window(), TILES_COVER_AT)
-            app.wait_for(lambda line: line == 'status Game board is covered' and len(app.seen) > mark,
-                         'the status line saying the board is covered', timeout=10)
+            app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
+                         and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
             under = []
             for _ in pb.deadline_loop(5, 0):
                 if (event := log.next(timeout=0.5)) is not None:
@@ -513,6 +537,95 @@ def run_covered_tiles(args, workdir):
             print('trace:', *app.seen, sep='\n  ')
 
 
+OWN_WINDOW_COVERS = "status Move Quillrush's window off the game board"
+OWN_WINDOW_MAY_HIDE = 'status Game not found: is Quillrush over it?'
+
+
+def marker_shown(driver):
+    """Whether mutter's screen shows a pixel of the anchor marker's colour."""
+    with open(driver.shot('marker.bmp'), 'rb') as f:
+        data = f.read()
+    offset = int.from_bytes(data[10:14], 'little')
+    at = data.find(b'\x01\x97\xff', offset)  # blue, green, red; rows have no padding at this width
+    while at >= 0 and (at - offset) % 3:
+        at = data.find(b'\x01\x97\xff', at + 1)
+    return at >= 0
+
+
+def run_own_window(args, workdir):
+    """Quillrush's own window, kept above other windows, over the board's
+    marker, where GNOME tends to open it. Before the game was ever found, a
+    Scan+Solve asks whether that window hides it. Later, during auto-play,
+    Quillrush finds its own pixels over the place the game was found, so
+    the status line says that its window is in the way, on every tick while
+    it stays, and the board gets nothing; moved away, play goes on."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False), on_top=True) as app:
+            wait_for_board(log, driver)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            move_window(app.window(), COVER_AT)
+            for _ in pb.deadline_loop(10, 0.2):
+                if not marker_shown(driver):
+                    break
+            expect(not marker_shown(driver), 'Quillrush\'s window did not hide the marker')
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if not any(line.startswith(('status Waiting for the shared', ASKING_TO_SHARE))
+                           for line in app.seen[before:]):
+                    break
+                time.sleep(1)
+            expect(OWN_WINDOW_MAY_HIDE in app.seen[before:], f'the first scan under the window: {app.seen[before:]}')
+            move_window(app.window(), QUILLRUSH_AT)
+            for _ in pb.deadline_loop(10, 0.2):
+                if marker_shown(driver):
+                    break
+            # The shared stream may show the move a little after mutter's own screen does.
+            for attempt in range(5):
+                before = press(app, 1035, place=None)
+                app.wait_for(lambda line: line.startswith('tiles ') and len(app.seen) > before, 'the end of the scan')
+                if OWN_WINDOW_MAY_HIDE not in app.seen[before:]:
+                    break
+                time.sleep(0.5)
+            app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
+            expect_scan(app, before, 'scan')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            try:
+                expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
+                mark = len(app.seen)
+                move_window(app.window(), COVER_AT)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > mark,
+                             'the status line naming Quillrush\'s own window', timeout=20)
+                # Presses sent before the cover reach the board's log a little later.
+                while log.next(timeout=2) is not None:
+                    pass
+                said = len(app.seen)
+                app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > said,
+                             'the text said again on a later tick', timeout=10)
+                covered = []
+                for _ in pb.deadline_loop(3, 0):
+                    if (event := log.next(timeout=0.5)) is not None:
+                        covered.append(event)
+                expect(not covered, f'the board got input while covered: {covered}')
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                others = [line for line in app.seen[said:] if line.startswith('status ') and line != OWN_WINDOW_COVERS]
+                expect(not others, f'other texts while Quillrush\'s window stayed over the board: {others}')
+                move_window(app.window(), QUILLRUSH_AT)
+                expect_resumed(log)
+            finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                print('trace:', *app.seen, sep='\n  ')
+
+
 def run_scan_and_play(args, workdir):
     """Scan+Solve reads the board; then auto-play at speed 1 plays at least
     ten words in the 15 s after the player allowed remote interaction, the
@@ -525,7 +638,7 @@ def run_scan_and_play(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
-            wait_for_board(log)
+            wait_for_board(log, driver)
             press(app, 1035)
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
@@ -572,7 +685,8 @@ def run_scan_and_play(args, workdir):
 
 
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
-         'covered': run_covered, 'covered-tiles': run_covered_tiles, 'scan-and-play': run_scan_and_play}
+         'covered': run_covered, 'covered-tiles': run_covered_tiles, 'own-window': run_own_window,
+         'scan-and-play': run_scan_and_play}
 
 
 def main():

@@ -191,6 +191,39 @@ TEST_F(PlayWiringTest, MenusOpenByTheirAltKeysDuringAutoplay) {
     EXPECT_FALSE(wiring->Engine().State().autoPlay);
 }
 
+// The screen's picture as the desktop portal shares it: the whole window
+// drawn there by Qt itself, put over the game's marker. Only the wiring's
+// own look of the window tells the two apart.
+TEST_F(PlayWiringTest, ScanSolveSaysWhenOurOwnWindowCoversTheGame) {
+    ShowGame();
+    CDictionaryDlg& dialog = Open();
+    wiring->LookForOwnWindow();
+    Click(controls::kScanSolve);
+    ASSERT_EQ(dialog.StatusText(), "0 word(s) found");
+
+    platform::fake::FakeWindow& game = *desktop.Window(desktop.TopLevelWindows().front());
+    const ScreenImage clean = game.picture;
+    const QImage drawn = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const platform::Point marker{kFrame.left + testing_art::kFixtureAnchor.x,
+                                 kFrame.top + testing_art::kFixtureAnchor.y};
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            testing_art::SetTopDownPixel(game.picture, marker.x - 100 + x, marker.y - 50 + y,
+                                         MakeColour(c.red(), c.green(), c.blue()));
+        }
+    for (int press = 0; press < 2; ++press) {  // and again while it stays
+        Click(controls::kScanSolve);
+        EXPECT_EQ(dialog.StatusText(), kOwnWindowCoversGame);
+    }
+    // Moved aside: the game is found again (the line cleared) and its board read.
+    game.picture = clean;
+    dialog.Board().SetTileLetters(TileLetters{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"});
+    Click(controls::kScanSolve);
+    EXPECT_EQ(dialog.Board().Letters(), (TileLetters{"Q", "U", "I", "C", "K", "V", "Y", "N", "G", "T"}));
+    EXPECT_EQ(dialog.StatusText(), "0 word(s) found");
+}
+
 // "ab" runs along touching tiles of the three-row board; the bonus round
 // wants words that use every letter of the row.
 class BonusRoundTest : public PlayWiringTest {

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (command == "shot" && arg < argc) {
         platform::wayland::FrameSource frames;
         if (!frames.Start(-1, nodeFound)) return Fail("PipeWire refused the stream");
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 15s;
         quillrush::ScreenImage picture;
         bool got = false;
         while (!got && std::chrono::steady_clock::now() < end) {
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             });
             if (!got) std::this_thread::sleep_for(20ms);
         }
-        if (!got) status = Fail("no frame within 5 s");
+        if (!got) status = Fail("no frame within 15 s");
         else if (!quillrush::WriteBmp(picture, argv[arg])) status = Fail("cannot write the picture");
     } else if (command == "click" && arg + 1 < argc) {
         // Centre of the pixel, then press and release, 30 ms apart each. A

@@ -26,6 +26,7 @@ constexpr auto kInputGap = std::chrono::milliseconds(20);
 // After a refusal or a failure the portal is asked again only after this
 // long, so auto-play ticks cannot turn a "no" into a stream of dialogs.
 constexpr auto kAskAgainAfter = std::chrono::seconds(10);
+constexpr int kAskAgainLongestS = 600;
 // How long a new remote-desktop pointer is given before its first click.
 constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
 // The longest a new stream is given for its first frame.
@@ -47,6 +48,15 @@ std::int64_t MonotonicNanoseconds() {
 
 bool Inside(const Rect& r, Point p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
 
+std::chrono::milliseconds AskAgainFromEnvironment() {
+    const char* value = std::getenv("QUILLRUSH_PORTAL_ASK_AGAIN_S");
+    if (!value) return kAskAgainAfter;
+    char* end = nullptr;
+    const long seconds = std::strtol(value, &end, 10);
+    if (end == value || *end != '\0' || seconds < 1 || seconds > kAskAgainLongestS) return kAskAgainAfter;
+    return std::chrono::seconds(seconds);
+}
+
 bool Settled(SessionState state) {
     return state == SessionState::Refused || state == SessionState::Ended || state == SessionState::Failed;
 }
@@ -58,6 +68,7 @@ public:
             const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
             options_.pointerSpace = PointerSpaceFor(desktop ? desktop : "");
         }
+        if (!options_.askAgainAfter) options_.askAgainAfter = AskAgainFromEnvironment();
     }
 
     ~PortalDesktop() override {
@@ -290,13 +301,13 @@ private:
                                    *options_.pointerSpace);
     }
 
-    bool InputMayAsk() const { return !inputSettledAt_ || Clock::now() - *inputSettledAt_ >= kAskAgainAfter; }
+    bool InputMayAsk() const { return !inputSettledAt_ || Clock::now() - *inputSettledAt_ >= *options_.askAgainAfter; }
 
     void WantPixels() {
         const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
         if (source_ == Which::RemoteDesktop) return;  // the click session's stream serves
         if (pixels.state == SessionState::Idle && askAfterStop_) {
-            if (pixelsSettledAt_ && Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
+            if (pixelsSettledAt_ && Clock::now() - *pixelsSettledAt_ < *options_.askAgainAfter) return;
             askAfterStop_ = false;
             pixelsSettledAt_.reset();
             client_.Start(Which::ScreenCast, std::nullopt);
@@ -315,7 +326,7 @@ private:
             }
         } else if (Settled(pixels.state)) {
             if (!pixelsSettledAt_) pixelsSettledAt_ = Clock::now();
-            if (Clock::now() - *pixelsSettledAt_ < kAskAgainAfter) return;
+            if (Clock::now() - *pixelsSettledAt_ < *options_.askAgainAfter) return;
             pixelsSettledAt_.reset();
             // After a "no" or a stop the player is asked again, not restored silently.
             client_.Start(Which::ScreenCast, std::nullopt);

@@ -13,6 +13,7 @@
 //
 // Use it from one thread (the one that made it).
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ struct PortalOptions {
     // How the compositor measures pointer positions (pointer_mapping.h);
     // by default from XDG_CURRENT_DESKTOP.
     std::optional<PointerSpace> pointerSpace{};
+    // How long after a refusal or a failure before the player is asked
+    // again; by default 10 s, or QUILLRUSH_PORTAL_ASK_AGAIN_S (1 to 600), which
+    // the tests raise so a slow machine cannot outrun the pause.
+    std::optional<std::chrono::milliseconds> askAgainAfter{};
 };
 
 std::unique_ptr<platform::Desktop> MakePortalDesktop(PortalOptions options);
