@@ -7,9 +7,17 @@ player would, by clicks that go through mutter's own remote-desktop
 interface (mutter_driver); nothing else of the test reaches the portal.
 
     portal_test.py --program PATH --checker PATH --driver PATH --case NAME   (NAME: see CASES)
+                   [--scale S --layout logical|physical] [--browser chromium|firefox]
 
-Run it through tests/e2e/run-wayland.sh mutter-portal. Exit status 0 passed,
-1 failed, 77 skipped (not in such a session).
+Run it through tests/e2e/run-wayland.sh mutter-portal, with the same
+--scale and --layout there (the test checks that mutter reports them). The
+places below are a 1920 x 1300 desktop's at scale 1; at another scale they
+are the same places of the same desktop: in mutter's logical layout the
+windows keep them and the monitor's pixels are `scale` times as many, in
+the physical layout (integer scales) Wayland windows are drawn `scale`
+times as large and everything, X windows too, is placed in physical pixels.
+The browser follows the monitor's scale as a player's does. Exit status 0
+passed, 1 failed, 77 skipped (not in such a session).
 """
 
 import argparse
@@ -20,50 +28,81 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mutter_display  # noqa: E402
 import practice_board as pb  # noqa: E402
 import scan_solve_test as sst  # noqa: E402
 from scan_solve_test import Failed, expect  # noqa: E402
 
 SKIP = 77
-SCREEN = (1920, 1300)  # run-wayland.sh's virtual monitor
 ASKING_TO_SHARE = 'status Sharing dialog'
 ASKING_TO_CLICK = 'status Allow remote interaction'
 SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
 CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
+QUILLRUSH_AT = (1560, 40)  # right of the board, which mutter centres
+BROWSER = 'chromium'  # or firefox: main() puts the choice here
+
+
+class Screen:
+    """The monitor as mutter reports it, and where a place of the scale-1
+    desktop lies in its pixels (what the driver shows and clicks) and in
+    the coordinates windows are placed in (the stage)."""
+
+    def __init__(self, state=None):
+        state = state or {'scale': 1, 'layout': 'physical', 'stage': [1920, 1300]}
+        self.scale = state['scale']
+        self.layout = state['layout']
+        self.stage = tuple(state['stage'])
+        self.stage_per_place = self.scale if self.layout == 'physical' else 1
+
+    def pixel(self, x, y):
+        return round(x * self.scale), round(y * self.scale)
+
+    def place(self, x, y):
+        return round(x * self.stage_per_place), round(y * self.stage_per_place)
+
+
+SCREEN = Screen()  # main() puts the monitor's own here
 
 
 class Driver:
-    """mutter_driver: screenshots, clicks and keys through mutter's D-Bus API."""
+    """mutter_driver: screenshots, clicks and keys through mutter's D-Bus API.
+    Its area is the whole stage; its pictures and positions are the
+    monitor's pixels. click() and pixel() take places of the scale-1 desktop."""
 
     def __init__(self, path, workdir):
         self.path = path
         self.workdir = workdir
         self.shots = 0
 
-    def run(self, *args):
-        result = subprocess.run([self.path, '--size', f'{SCREEN[0]}x{SCREEN[1]}', *args], capture_output=True,
-                                text=True, timeout=30)
+    def run(self, *args, area=None):
+        """area: (x, y, width, height) of the stage to record; the whole stage when None."""
+        x, y, width, height = area or (0, 0, *SCREEN.stage)
+        result = subprocess.run([self.path, '--size', f'{width}x{height}', '--at', f'{x},{y}', *args],
+                                capture_output=True, text=True, timeout=30)
         expect(result.returncode == 0, f'mutter_driver {args}: {result.stderr.strip()}')
 
     def click(self, x, y):
-        self.run('click', str(x), str(y))
+        self.run('click', *map(str, SCREEN.pixel(x, y)))
 
-    def shot(self, name=None):
+    def shot(self, name=None, area=None):
         self.shots += 1
         path = os.path.join(self.workdir, name or f'screen-{self.shots}.bmp')
-        self.run('shot', path)
+        self.run('shot', path, area=area)
         return path
 
     def pixel(self, x, y):
-        """(red, green, blue) of the screen at (x, y), from a fresh screenshot."""
-        path = self.shot('pixel.bmp')
+        """(red, green, blue) of the screen at place (x, y), from a fresh
+        screenshot of the few pixels there (a whole large monitor takes
+        mutter seconds)."""
+        path = self.shot('pixel.bmp', area=(*SCREEN.place(x, y), 2, 2))
         with open(path, 'rb') as f:
             data = f.read()
+        # The picture's top-left pixel: the last row of a bottom-up BMP.
         offset = int.from_bytes(data[10:14], 'little')
         width = int.from_bytes(data[18:22], 'little', signed=True)
         height = int.from_bytes(data[22:26], 'little', signed=True)
         stride = (width * 3 + 3) // 4 * 4
-        at = offset + (height - 1 - y) * stride + x * 3
+        at = offset + (height - 1) * stride
         blue, green, red = data[at:at + 3]
         return red, green, blue
 
@@ -122,7 +161,12 @@ def start_app(program, workdir, settings='', words=sst.SCAN_WORDS, on_top=False)
     return app
 
 
-def press(app, button_id, place=(1560, 40)):
+def move_window(window, place):
+    """Puts an X window (Quillrush's) at a place of the scale-1 desktop."""
+    pb.move_window(window, *SCREEN.place(*place))
+
+
+def press(app, button_id, place=QUILLRUSH_AT):
     """Clicks one of Quillrush's play buttons; the first call waits for the
     loaded dictionary and puts the window right of the board (mutter centres
     the browser on the screen). Returns the trace lines' count before the click."""
@@ -134,7 +178,7 @@ def press(app, button_id, place=(1560, 40)):
         app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
     window = app.window()
     if place:
-        pb.move_window(window, *place)
+        move_window(window, place)
     before = len(app.seen)
     subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
                    check=True, capture_output=True, timeout=10)
@@ -160,7 +204,8 @@ def board(layout, letters, log=None):
     query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
     if log:
         query['log'] = log.url
-    return pb.Browser(pb.board_url(query), platform='wayland')
+    # The page at the monitor's scale, as a player's browser draws it.
+    return pb.Browser(pb.board_url(query), platform='wayland', scale=None, kind=BROWSER)
 
 
 # The board's panel colour as a BMP stores it (blue, green, red): the page
@@ -402,7 +447,7 @@ def run_covered(args, workdir):
             expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
             # Over the marker (top right of the board), not over the tiles.
             mark = len(app.seen)
-            pb.move_window(app.window(), *COVER_AT)
+            move_window(app.window(), COVER_AT)
             # Quillrush has seen the window once it says the board is covered
             # or no longer found; the presses it sent before reach the
             # board's log a little later.
@@ -417,7 +462,7 @@ def run_covered(args, workdir):
                 if (event := log.next(timeout=0.5)) is not None:
                     covered.append(event)
             expect(not covered, f'the board got input while covered: {covered}')
-            pb.move_window(app.window(), 1560, 40)
+            move_window(app.window(), QUILLRUSH_AT)
             try:
                 expect_resumed(log)
             finally:
@@ -472,7 +517,7 @@ def run_covered_tiles(args, workdir):
                     break
             expect(started, 'auto-play never started DOG')
             mark = len(app.seen)
-            pb.move_window(app.window(), *TILES_COVER_AT)
+            move_window(app.window(), TILES_COVER_AT)
             app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
                          and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
             under = []
@@ -487,7 +532,7 @@ def run_covered_tiles(args, workdir):
             expect(not under, f'the board got input while partly covered: {under}')
             presses = [line for line in app.seen[mark:] if line.startswith('press ')]
             expect(not presses, f'auto-play clicked on Quillrush\'s window: {presses}')
-            pb.move_window(app.window(), 1560, 40)
+            move_window(app.window(), QUILLRUSH_AT)
             expect_resumed(log, seconds=30)
             print('trace:', *app.seen, sep='\n  ')
 
@@ -523,7 +568,7 @@ def run_own_window(args, workdir):
             app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
             app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
             driver.answer_dialog(SHARE_DIALOG)
-            pb.move_window(app.window(), *COVER_AT)
+            move_window(app.window(), COVER_AT)
             for _ in pb.deadline_loop(10, 0.2):
                 if not marker_shown(driver):
                     break
@@ -536,7 +581,7 @@ def run_own_window(args, workdir):
                     break
                 time.sleep(1)
             expect(OWN_WINDOW_MAY_HIDE in app.seen[before:], f'the first scan under the window: {app.seen[before:]}')
-            pb.move_window(app.window(), 1560, 40)
+            move_window(app.window(), QUILLRUSH_AT)
             for _ in pb.deadline_loop(10, 0.2):
                 if marker_shown(driver):
                     break
@@ -555,7 +600,7 @@ def run_own_window(args, workdir):
             try:
                 expect(log.wait_for('word', timeout=20) is not None, 'no word before the cover')
                 mark = len(app.seen)
-                pb.move_window(app.window(), *COVER_AT)
+                move_window(app.window(), COVER_AT)
                 app.wait_for(lambda line: line == OWN_WINDOW_COVERS and len(app.seen) > mark,
                              'the status line naming Quillrush\'s own window', timeout=20)
                 # Presses sent before the cover reach the board's log a little later.
@@ -573,7 +618,7 @@ def run_own_window(args, workdir):
                     app.seen.append(app.lines.get_nowait())
                 others = [line for line in app.seen[said:] if line.startswith('status ') and line != OWN_WINDOW_COVERS]
                 expect(not others, f'other texts while Quillrush\'s window stayed over the board: {others}')
-                pb.move_window(app.window(), 1560, 40)
+                move_window(app.window(), QUILLRUSH_AT)
                 expect_resumed(log)
             finally:
                 while not app.lines.empty():
@@ -581,9 +626,67 @@ def run_own_window(args, workdir):
                 print('trace:', *app.seen, sep='\n  ')
 
 
+def run_scan_and_play(args, workdir):
+    """Scan+Solve reads the board; then auto-play at speed 1 plays at least
+    ten words in the 15 s after the player allowed remote interaction, the
+    first one whole too: every word the board logs is one of the
+    dictionary's, spelled on its tiles, and came after exactly its own tile
+    clicks (the board chains only touching tiles, so a click on another
+    tile shows as a click the word lacks), and no click is left over but
+    the beginning of a dictionary word the Stop press cut off."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
+            wait_for_board(log, driver)
+            press(app, 1035)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+            driver.answer_dialog(SHARE_DIALOG)
+            scan_once_shared(app, 'scan')
+            round_event = log.received[0]
+            before = press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            allowed = len(log.received)
+            for _ in pb.deadline_loop(15, 0):
+                log.next(timeout=0.5)
+            played = [e for e in log.received[allowed:] if e.get('event') == 'word']
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            for _ in pb.deadline_loop(10, 0):  # the last clicks' events
+                if log.next(timeout=1) is None:
+                    break
+            events = log.received[allowed:]
+            while not app.lines.empty():
+                app.seen.append(app.lines.get_nowait())
+            print('trace from the Autoplay press:', *app.seen[before:], sep='\n  ')
+            print('board events after the consent:', *events, sep='\n  ')
+            letters = round_event['letters']
+            words = {w.upper() for w in sst.DICTIONARY}
+            clicks = []
+            for event in events:
+                kind = event.get('event')
+                expect(kind in ('tile', 'word'), f'the board got something other than tiles and words: {event}')
+                if kind == 'tile':
+                    clicks.append(event['tile'])
+                    continue
+                spelled = ''.join(letters[t] for t in event['tiles'])
+                expect(event['accepted'] and event['word'] in words and spelled == event['word'],
+                       f'not a dictionary word on its tiles ({letters}): {event}')
+                expect(clicks == event['tiles'], f'clicks {clicks} for the word {event}')
+                clicks = []
+            spelled = ''.join(letters[t] for t in clicks)
+            expect(not clicks or any(w.startswith(spelled) for w in words),
+                   f'tile clicks that made no word: {clicks}')
+            expect(len(played) >= 10, f'{len(played)} words in 15 s: {played}')
+            presses = [line for line in app.seen[before:] if line.startswith('press ')]
+            expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
+
+
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
-         'covered': run_covered, 'covered-tiles': run_covered_tiles}
-CASES['own-window'] = run_own_window
+         'covered': run_covered, 'covered-tiles': run_covered_tiles, 'own-window': run_own_window,
+         'scan-and-play': run_scan_and_play}
 
 
 def main():
@@ -592,10 +695,26 @@ def main():
     parser.add_argument('--checker', required=True)
     parser.add_argument('--driver', required=True, help='e2e_mutter_driver')
     parser.add_argument('--case', choices=sorted(CASES), required=True)
+    parser.add_argument('--scale', type=float, default=1, help="the monitor's scale run-wayland.sh gave it")
+    parser.add_argument('--layout', choices=['physical', 'logical'], default='physical')
+    parser.add_argument('--browser', choices=['chromium', 'firefox'], default='chromium')
     args = parser.parse_args()
     if not os.environ.get('WAYLAND_DISPLAY') or os.environ.get('XDG_CURRENT_DESKTOP') != 'GNOME':
         print('skipped: run through tests/e2e/run-wayland.sh mutter-portal')
         return SKIP
+    global SCREEN, BROWSER
+    BROWSER = args.browser
+    if args.scale != 1 or args.layout != 'physical':
+        try:
+            state = mutter_display.state()
+        except mutter_display.DisplayError as error:
+            print(f'FAILED: {error}')
+            return 1
+        print('monitor:', state)
+        if abs(state['scale'] - args.scale) > 0.01 or state['layout'] != args.layout:
+            print(f'FAILED: mutter reports scale {state["scale"]} ({state["layout"]}), not {args.scale} ({args.layout})')
+            return 1
+        SCREEN = Screen(state)
     with tempfile.TemporaryDirectory(prefix='quillrush-portal-') as workdir:
         try:
             CASES[args.case](args, workdir)

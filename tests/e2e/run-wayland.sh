@@ -2,7 +2,7 @@
 # Runs a command inside a headless Wayland session whose X clients go
 # through Xwayland, as a player's Wayland desktop has them:
 #
-#   tests/e2e/run-wayland.sh sway|mutter|mutter-portal COMMAND [ARGS...]
+#   tests/e2e/run-wayland.sh sway|mutter|mutter-portal [--scale S [--layout logical|physical]] COMMAND [ARGS...]
 #
 # sway runs on the headless wlroots backend, mutter with --headless. The
 # compositor and the command run as the unprivileged user nobody (sway
@@ -24,15 +24,40 @@
 # portal started by D-Bus activation once the session's variables are known
 # to the bus. It needs pipewire, wireplumber, xdg-desktop-portal and
 # xdg-desktop-portal-gnome as well.
+#
+# --scale (mutter only) gives the virtual monitor that scale, its mode grown
+# so that the desktop keeps 1920 x 1300 logical pixels, before any window
+# shows (mutter_display.py, through mutter's display configuration). In
+# --layout physical, the default, mutter lays monitors out in physical
+# pixels; --layout logical is the layout of GNOME's fractional scaling,
+# which mutter offers only with the experimental feature
+# scale-monitor-framebuffer, set here before it starts.
 set -u
 
 usage() {
-  echo "usage: $0 sway|mutter|mutter-portal COMMAND [ARGS...]" >&2
+  echo "usage: $0 sway|mutter|mutter-portal [--scale S [--layout logical|physical]] COMMAND [ARGS...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
 compositor=$1
 shift
+scale=1
+layout=physical
+while [ $# -ge 2 ]; do
+  case "$1" in
+    --scale) scale=$2 ;;
+    --layout) layout=$2 ;;
+    *) break ;;
+  esac
+  shift 2
+done
+[ $# -ge 1 ] || usage
+case "$layout" in logical | physical) ;; *) usage ;; esac
+if [ "$compositor" = sway ] && { [ "$scale" != 1 ] || [ "$layout" != physical ]; }; then
+  echo "run-wayland: --scale and --layout are for mutter (sway's tests scale its output themselves)" >&2
+  exit 2
+fi
+options=(--scale "$scale" --layout "$layout")
 case "$compositor" in
   sway) tools=(sway swaymsg Xwayland xdpyinfo) ;;
   mutter) tools=(mutter dbus-daemon Xwayland xdpyinfo) ;;
@@ -63,7 +88,7 @@ if [ "$stage" = outside ]; then
   # --kill-child: if this script is killed (a test timeout), the namespace's
   # first process dies and the kernel ends every process in it.
   unshare --mount --ipc --net --pid --uts --fork --kill-child --mount-proc --propagation private \
-    env QUILLRUSH_WAYLAND_STAGE=namespace "$self" "$compositor" "$@"
+    env QUILLRUSH_WAYLAND_STAGE=namespace "$self" "$compositor" "${options[@]}" "$@"
   exit $?
 fi
 
@@ -101,7 +126,7 @@ if [ "$stage" = namespace ]; then
   chown -R nobody:nogroup "$session"
   exec setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
     env -i PATH="$PATH" LANG=C.UTF-8 HOME="$session/home" XDG_RUNTIME_DIR="$session/run" \
-    QUILLRUSH_WAYLAND_STAGE=user "$self" "$compositor" "$@"
+    QUILLRUSH_WAYLAND_STAGE=user "$self" "$compositor" "${options[@]}" "$@"
 fi
 
 # As nobody, inside the namespaces.
@@ -198,7 +223,17 @@ EOF
   mutter | mutter-portal)
     start_session_bus
     [ "$compositor" = mutter-portal ] && start_pipewire
-    mutter --headless --wayland --virtual-monitor 1920x1300 >"$logdir/compositor.log" 2>&1 &
+    monitor=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1920 * s + 0.5, 1300 * s + 0.5 }')
+    settings=()
+    if [ "$layout" = logical ]; then
+      # mutter reads its experimental features once, at start; GLib's
+      # keyfile settings back end needs no service.
+      mkdir -p "$HOME/.config/glib-2.0/settings"
+      printf '[org/gnome/mutter]\nexperimental-features=%s\n' "['scale-monitor-framebuffer']" \
+        >"$HOME/.config/glib-2.0/settings/keyfile"
+      settings=(GSETTINGS_BACKEND=keyfile)
+    fi
+    env "${settings[@]}" mutter --headless --wayland --virtual-monitor "$monitor" >"$logdir/compositor.log" 2>&1 &
     compositor_pid=$!
     started+=("$!")
     ;;
@@ -208,6 +243,14 @@ wait_for 20 sh -c "ls '$XDG_RUNTIME_DIR' | grep -qE '^wayland-[0-9]+\$'" ||
   fail "$compositor did not come up" "$logdir/compositor.log"
 WAYLAND_DISPLAY=$(first_socket "$XDG_RUNTIME_DIR" '^wayland-[0-9]+$')
 export WAYLAND_DISPLAY
+if [ "$compositor" != sway ] && { [ "$scale" != 1 ] || [ "$layout" != physical ]; }; then
+  display_tool=$(dirname "$self")/mutter_display.py
+  wait_for 20 python3 "$display_tool" show || fail "mutter's display configuration did not answer" \
+    "$logdir/compositor.log"
+  python3 "$display_tool" set "$scale" "$layout" >"$logdir/display.log" 2>&1 ||
+    fail "the monitor did not take scale $scale ($layout)" "$logdir/display.log" "$logdir/compositor.log"
+  echo "run-wayland: $(cat "$logdir/display.log")"
+fi
 # The compositor picks the X display number; in this private /tmp its socket is the only one.
 wait_for 20 sh -c "ls /tmp/.X11-unix 2>/dev/null | grep -qE '^X[0-9]+\$'" ||
   fail "$compositor offers no X display" "$logdir/compositor.log"

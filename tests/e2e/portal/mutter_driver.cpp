@@ -3,9 +3,15 @@
 // (org.gnome.Mutter.RemoteDesktop and .ScreenCast), which need no consent.
 // The tests answer the portal's dialogs with it and look at the screen.
 //
-//   mutter_driver [--size WxH] shot FILE.bmp
+//   mutter_driver [--size WxH] [--at X,Y] shot FILE.bmp
 //   mutter_driver [--size WxH] click X Y
 //   mutter_driver [--size WxH] key NAME...     (Tab, Return, space, Left, Right, Up, Down, Escape)
+//
+// The screen cast records the area of the stage (mutter's layout
+// coordinates) at --at (0,0 unless given) of size --size; its pictures and
+// click positions are in the monitor's pixels (at scale 2 in the logical
+// layout, twice the area's size). A shot of a small area comes at once; one
+// of a whole large monitor takes mutter seconds.
 //
 // Exit status 0 on success, 1 on failure (with a line on stderr).
 
@@ -61,13 +67,18 @@ bool Pump(sd_bus* bus, const std::function<bool()>& done, std::chrono::milliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-    int width = 1920, height = 1300;
+    int width = 1920, height = 1300, left = 0, top = 0;
     int arg = 1;
-    if (arg + 1 < argc && std::strcmp(argv[arg], "--size") == 0) {
-        if (std::sscanf(argv[arg + 1], "%dx%d", &width, &height) != 2) return Fail("bad --size");
-        arg += 2;
+    for (; arg + 1 < argc; arg += 2) {
+        if (std::strcmp(argv[arg], "--size") == 0) {
+            if (std::sscanf(argv[arg + 1], "%dx%d", &width, &height) != 2) return Fail("bad --size");
+        } else if (std::strcmp(argv[arg], "--at") == 0) {
+            if (std::sscanf(argv[arg + 1], "%d,%d", &left, &top) != 2) return Fail("bad --at");
+        } else {
+            break;
+        }
     }
-    if (arg >= argc) return Fail("usage: mutter_driver [--size WxH] shot FILE | click X Y | key NAME...");
+    if (arg >= argc) return Fail("usage: mutter_driver [--size WxH] [--at X,Y] shot FILE | click X Y | key NAME...");
     const std::string command = argv[arg++];
 
     Bus b;
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
     const std::string scPath = p ? p : "";
     reply = sd_bus_message_unref(reply);
     r = sd_bus_call_method(b.bus, "org.gnome.Mutter.ScreenCast", scPath.c_str(), "org.gnome.Mutter.ScreenCast.Session",
-                           "RecordArea", &error, &reply, "iiiia{sv}", 0, 0, width, height, 1, "cursor-mode", "u", 0u);
+                           "RecordArea", &error, &reply, "iiiia{sv}", left, top, width, height, 1, "cursor-mode", "u", 0u);
     if (r < 0) return Fail(std::string("RecordArea: ") + (error.message ? error.message : ""), r);
     sd_bus_message_read(reply, "o", &p);
     const std::string streamPath = p ? p : "";
@@ -125,7 +136,7 @@ int main(int argc, char** argv) {
     if (command == "shot" && arg < argc) {
         platform::wayland::FrameSource frames;
         if (!frames.Start(-1, nodeFound)) return Fail("PipeWire refused the stream");
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 15s;
         quillrush::ScreenImage picture;
         bool got = false;
         while (!got && std::chrono::steady_clock::now() < end) {
@@ -134,7 +145,7 @@ int main(int argc, char** argv) {
             });
             if (!got) std::this_thread::sleep_for(20ms);
         }
-        if (!got) status = Fail("no frame within 5 s");
+        if (!got) status = Fail("no frame within 15 s");
         else if (!quillrush::WriteBmp(picture, argv[arg])) status = Fail("cannot write the picture");
     } else if (command == "click" && arg + 1 < argc) {
         // Centre of the pixel, then press and release, 30 ms apart each. A

@@ -25,6 +25,9 @@ struct Frame {
     std::int32_t height = 0;
     std::int32_t stride = 0;  // bytes from one line to the next, at least 4 * width
     FrameFormat format = FrameFormat::BGRx;
+    // When the compositor made the frame (CLOCK_MONOTONIC, nanoseconds);
+    // 0 when it did not say.
+    std::int64_t madeAt = 0;
     bool valid() const {
         return width > 0 && height > 0 && stride >= 4 * width &&
                pixels.size() >= static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);

@@ -66,13 +66,17 @@ struct FrameSource::Impl {
         self->format = FormatOf(info.format);
 
         // Plain memory only: a GPU buffer could not be read here.
-        std::uint8_t buffer[256];
+        std::uint8_t buffer[512];
         spa_pod_builder builder = SPA_POD_BUILDER_INIT(buffer, sizeof(buffer));
-        const spa_pod* params[1];
+        const spa_pod* params[2];
         params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &builder, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
             SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemPtr) | (1 << SPA_DATA_MemFd))));
-        pw_stream_update_params(self->stream, params, 1);
+        // The header tells when the compositor made each frame.
+        params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
+            &builder, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+            SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+        pw_stream_update_params(self->stream, params, 2);
     }
 
     static void OnProcess(void* data) {
@@ -90,10 +94,9 @@ struct FrameSource::Impl {
 
     void Take(const spa_buffer* buffer) {
         if (!format || width <= 0 || height <= 0 || buffer->n_datas < 1) return;
-        if (const auto* header = static_cast<const spa_meta_header*>(
-                spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
-            header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED))
-            return;
+        const auto* header =
+            static_cast<const spa_meta_header*>(spa_buffer_find_meta_data(buffer, SPA_META_Header, sizeof(spa_meta_header)));
+        if (header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED)) return;
         const spa_data& plane = buffer->datas[0];
         // Cursor-only updates come without pixels.
         if (plane.data == nullptr || plane.chunk == nullptr || plane.chunk->size == 0) return;
@@ -110,6 +113,7 @@ struct FrameSource::Impl {
         latest.height = height;
         latest.stride = stride;
         latest.format = *format;
+        latest.madeAt = header && header->pts > 0 ? header->pts : 0;
         latest.pixels.swap(spare);
         haveFrame = true;
         ++frames;

@@ -25,11 +25,15 @@ std::optional<PointerMapping> PointerMapping::For(Point frameSize, Point streamS
     return PointerMapping(frameSize, streamSize, space);
 }
 
-StreamPosition PointerMapping::PositionOf(Point pixel) const {
+PointerMove PointerMapping::MoveTo(Point pixel) const {
     const double x = pixel.x + 0.5;
     const double y = pixel.y + 0.5;
-    if (space_ == PointerSpace::FramePixels) return {x, y};
-    return {x * stream_.x / frame_.x, y * stream_.y / frame_.y};
+    if (space_ == PointerSpace::StreamSize) return {{x * stream_.x / frame_.x, y * stream_.y / frame_.y}};
+    const double scale = LayoutScale();
+    if (scale == 1.0) return {{x, y}};
+    // mutter's logical mode: an absolute position inside the announced
+    // size, landing at x / scale^2 of the stage, then the rest to x / scale.
+    return {{x / scale, y / scale}, x / scale - x / (scale * scale), y / scale - y / (scale * scale)};
 }
 
 }  // namespace platform::wayland

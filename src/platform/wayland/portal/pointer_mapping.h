@@ -24,6 +24,15 @@
 //     scale 2 a quarter of the way, the clicks of a board in the middle of
 //     the screen in its top-left part.)
 //
+// But xdg-desktop-portal (1.16, as on Debian 12) refuses any absolute
+// position outside S ("Invalid position"), so in the logical mode a frame
+// pixel beyond S cannot be sent, and one inside lands at 1 / scale of its
+// place. There the pointer goes in two steps: an absolute position the
+// portal takes (the pixel's centre / scale, which mutter puts at centre /
+// scale^2 of its stage), then relative motion, which the portal does not
+// check and mutter adds in stage (logical) pixels in this mode, for the
+// rest of the way to centre / scale.
+//
 // Other compositors (KDE's portal) follow the portal's text: positions in
 // S's coordinates, so a frame pixel is scaled by S / F.
 //
@@ -53,13 +62,22 @@ struct StreamPosition {
     double y = 0;
 };
 
+// An absolute position on the stream, then relative motion (in the
+// compositor's layout pixels; none when both are 0).
+struct PointerMove {
+    StreamPosition absolute;
+    double dx = 0;
+    double dy = 0;
+    bool Relative() const { return dx != 0 || dy != 0; }
+};
+
 class PointerMapping {
 public:
     // Nothing when the sizes fit no layout (see above).
     static std::optional<PointerMapping> For(Point frameSize, Point streamSize, PointerSpace space);
 
-    // The position for frame pixel `pixel`: its centre in the pointer's space.
-    StreamPosition PositionOf(Point pixel) const;
+    // How the pointer gets to the centre of frame pixel `pixel` (see above).
+    PointerMove MoveTo(Point pixel) const;
     // The monitor's scale as the sizes tell it (1 in mutter's physical mode
     // whatever the monitor's own scale is).
     double LayoutScale() const { return static_cast<double>(frame_.x) / stream_.x; }

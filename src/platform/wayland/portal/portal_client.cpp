@@ -502,6 +502,15 @@ bool PortalClient::MovePointer(std::uint32_t node, double x, double y) {
         .value_or(false);
 }
 
+bool PortalClient::MovePointerBy(double dx, double dy) {
+    return impl_
+        ->Ask<bool>([impl = impl_.get(), dx, dy] {
+            return impl->CallInput("NotifyPointerMotion",
+                                   [&](sd_bus_message* m) { return sd_bus_message_append(m, "dd", dx, dy); });
+        })
+        .value_or(false);
+}
+
 bool PortalClient::PointerButton(int evdevButton, bool pressed) {
     return impl_
         ->Ask<bool>([impl = impl_.get(), evdevButton, pressed] {

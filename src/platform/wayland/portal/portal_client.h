@@ -46,6 +46,7 @@ public:
     // Remote-desktop input, each waiting for the portal's reply (bounded).
     // False when the session is not running or the portal refused.
     bool MovePointer(std::uint32_t node, double x, double y);
+    bool MovePointerBy(double dx, double dy);  // relative, in the compositor's layout pixels
     bool PointerButton(int evdevButton, bool pressed);
     bool Keysym(std::uint32_t keysym, bool pressed);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <time.h>
 
 #include "platform/wayland/portal/frame_source.h"
 #include "platform/wayland/portal/input_codes.h"
@@ -32,6 +33,18 @@ constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
 constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 // The longest the first call waits for a remembered share to come back.
 constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
+// The longest a read of the board waits for a frame the compositor made
+// after our last click. Frames of a large monitor (3840 x 2600, say) come a few hundred
+// milliseconds late on a busy machine: read before, a board shows the chain
+// of the word just played, and the clicks of the next word then find their
+// tiles changed ("covered") and cut it short.
+constexpr auto kFrameAfterClickWait = std::chrono::milliseconds(1000);
+
+std::int64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 bool Inside(const Rect& r, Point p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
 
@@ -146,6 +159,18 @@ public:
         const Rect outer = Layout().window;
         const Rect region{inWindow.left + outer.left, inWindow.top + outer.top, inWindow.right + outer.left,
                           inWindow.bottom + outer.top};
+        // Reads that become references (reference_pictures.h) show the
+        // screen after our last click, where it changes within the wait.
+        if (clickedAt_ && region.width() >= kReferenceMinSide && region.height() >= kReferenceMinSide) {
+            const auto until = Clock::now() + kFrameAfterClickWait;
+            while (!frames_.Failed() && Clock::now() < until) {
+                std::int64_t madeAt = 0;
+                frames_.WithLatest([&](const Frame& frame) { madeAt = frame.madeAt; });
+                if (madeAt == 0 || madeAt > *clickedAt_) break;  // no time given: nothing to wait for
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            clickedAt_.reset();
+        }
         bool copied = false;
         Point size{};
         const bool had = frames_.WithLatest([&](const Frame& frame) {
@@ -175,6 +200,7 @@ public:
         Pace();
         if (!client_.PointerButton(EvdevButton(button), down)) return false;
         held = down;
+        if (!down) clickedAt_ = MonotonicNanoseconds();
         return true;
     }
 
@@ -211,15 +237,21 @@ public:
         if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return false;
         const std::optional<PointerMapping> map = PointerMap();
         if (!map) return false;
-        const StreamPosition at = map->PositionOf(screen);
-        Pace();
-        if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
+        const PointerMove move = map->MoveTo(screen);
+        const auto send = [&] {
+            Pace();
+            if (!client_.MovePointer(share_->stream.node, move.absolute.x, move.absolute.y)) return false;
+            if (!move.Relative()) return true;
+            Pace();
+            return client_.MovePointerBy(move.dx, move.dy);
+        };
+        if (!send()) return false;
         if (!cursor_) {
             // A new session's pointer loses its first events for a while:
             // move, give it time, move again before any button goes out.
             std::this_thread::sleep_for(kFirstMotionSettle);
             lastInput_ = Clock::now();
-            if (!client_.MovePointer(share_->stream.node, at.x, at.y)) return false;
+            if (!send()) return false;
         }
         cursor_ = screen;
         armed_ = true;
@@ -388,6 +420,7 @@ private:
         share_.reset();
         frameSize_.reset();
         cursor_.reset();
+        clickedAt_.reset();
         armed_ = false;
     }
 
@@ -402,6 +435,7 @@ private:
     std::optional<Clock::time_point> pixelsSettledAt_;
     std::optional<Clock::time_point> inputSettledAt_;
     std::optional<Point> cursor_;
+    std::optional<std::int64_t> clickedAt_;  // our last release (CLOCK_MONOTONIC ns), until a read waited
     ReferencePictures references_;  // what the last large captures showed
     quillrush::ScreenImage patch_;   // the pixels around a click point now
     bool askAfterStop_ = false;
