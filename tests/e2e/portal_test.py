@@ -248,6 +248,16 @@ def scan_once_shared(app, layout_case, attempts=5):
     expect_scan(app, before, layout_case)
 
 
+def share_and_scan(app, driver):
+    """The first Scan+Solve asks for the screen; once the dialog is
+    answered, Scan+Solve reads the board."""
+    press(app, 1035)
+    app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
+    app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
+    driver.answer_dialog(SHARE_DIALOG)
+    scan_once_shared(app, 'scan')
+
+
 def expect_no_dialog(driver):
     colour = driver.pixel(*DIALOG_BODY)
     expect(min(colour) < 200, f'a dialog shows at {DIALOG_BODY}: {colour}')
@@ -263,11 +273,7 @@ def run_scan_and_restore(args, workdir):
     with pb.LogServer() as log:
         with board('regular', sst.LETTERS, log), start_app(args.program, workdir) as app:
             wait_for_board(log, driver)
-            press(app, 1035)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
-            driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            share_and_scan(app, driver)
             print('first start:', *app.seen, sep='\n  ')
         token = os.path.join(app.dir, 'portal-restore-token')
         expect(os.path.exists(token), 'no restore token was kept beside the settings')
@@ -324,11 +330,7 @@ def run_autoplay(args, workdir):
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
             wait_for_board(log, driver)
-            press(app, 1035)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
-            driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            share_and_scan(app, driver)
             before = press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             # Nothing reaches the board while the player decides.
@@ -436,11 +438,7 @@ def run_covered(args, workdir):
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False),
                           on_top=True) as app:
             wait_for_board(log, driver)
-            press(app, 1035)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
-            driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            share_and_scan(app, driver)
             press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             driver.answer_dialog(REMOTE_DIALOG)
@@ -501,11 +499,7 @@ def run_covered_tiles(args, workdir):
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=settings, on_top=True) as app:
             wait_for_board(log, driver)
-            press(app, 1035)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
-            driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            share_and_scan(app, driver)
             press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
             driver.answer_dialog(REMOTE_DIALOG)
@@ -639,11 +633,7 @@ def run_scan_and_play(args, workdir):
         with board('regular', sst.LETTERS, log), \
                 start_app(args.program, workdir, settings=sst.autoplay_settings(False)) as app:
             wait_for_board(log, driver)
-            press(app, 1035)
-            app.wait_for(lambda line: line.startswith(ASKING_TO_SHARE), 'the status text for the sharing dialog')
-            app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan that asked')
-            driver.answer_dialog(SHARE_DIALOG)
-            scan_once_shared(app, 'scan')
+            share_and_scan(app, driver)
             round_event = log.received[0]
             before = press(app, 1034, place=None)
             app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
