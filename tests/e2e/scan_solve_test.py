@@ -129,6 +129,9 @@ def press_scan_solve(app, button_id=1035):
     pb.move_window(window, *QUILLRUSH_AT)
     expect(not any(line.startswith('tiles ') for line in app.seen), f'a scan before the press: {app.seen}')
 
+    # In front first, as a player's click would bring it: a browser that has
+    # only just started may still raise its own window over the button.
+    subprocess.run(['xdotool', 'windowactivate', '--sync', str(window)], capture_output=True, timeout=10)
     before_press = len(app.seen)
     subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
                    check=True, capture_output=True, timeout=10)
