@@ -44,6 +44,11 @@ struct Rect {
     std::int32_t height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
     Point topLeft() const { return {left, top}; }
+    // Whether the two share at least one pixel.
+    bool Intersects(const Rect& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+    Rect Offset(Point by) const { return {left + by.x, top + by.y, right + by.x, bottom + by.y}; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

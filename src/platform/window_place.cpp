@@ -3,13 +3,6 @@
 #include <algorithm>
 
 namespace platform {
-namespace {
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-}  // namespace
 
 Point PlaceAwayFrom(const Rect& screen, std::int32_t width, std::int32_t height, const std::optional<Rect>& game,
                     std::int32_t margin) {
@@ -17,7 +10,7 @@ Point PlaceAwayFrom(const Rect& screen, std::int32_t width, std::int32_t height,
     const Point right{std::max(screen.left, screen.right - margin - width), top};
     const Point left{screen.left + std::min(margin, std::max(0, screen.width() - width)), top};
     if (!game) return right;
-    const auto covers = [&](Point p) { return Overlap({p.x, p.y, p.x + width, p.y + height}, *game); };
+    const auto covers = [&](Point p) { return Rect{p.x, p.y, p.x + width, p.y + height}.Intersects(*game); };
     const bool gameRight = (game->left + game->right) / 2 > (screen.left + screen.right) / 2;
     const Point first = gameRight ? left : right, second = gameRight ? right : left;
     return covers(first) && !covers(second) ? second : first;

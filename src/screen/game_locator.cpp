@@ -29,19 +29,11 @@ bool SameSize(const platform::Rect& a, const platform::Rect& b) {
     return a.width() == b.width() && a.height() == b.height();
 }
 
-bool Intersects(const platform::Rect& a, const platform::Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 void Grow(platform::Rect& r, const platform::Rect& by) {
     r.left = std::min(r.left, by.left);
     r.top = std::min(r.top, by.top);
     r.right = std::max(r.right, by.right);
     r.bottom = std::max(r.bottom, by.bottom);
-}
-
-platform::Rect Offset(const platform::Rect& r, platform::Point by) {
-    return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
 }  // namespace
@@ -221,7 +213,7 @@ void GameLocator::RememberGamePlace() {
                                                 area_.anchor.y + 3};
     for (const platform::Rect& tile : area_.tileRects) Grow(place, tile);
     Grow(place, {area_.submitPoint.x, area_.submitPoint.y, area_.submitPoint.x + 1, area_.submitPoint.y + 1});
-    lastGamePlace_ = Offset(place, area_.lastWindowRect.topLeft());
+    lastGamePlace_ = place.Offset(area_.lastWindowRect.topLeft());
 }
 
 std::string_view GameLocator::CoverOr(std::string_view usual) {
@@ -234,12 +226,12 @@ std::string_view GameLocator::CoverOr(std::string_view usual) {
     // The whole screen: the window may lie anywhere on it, and it is looked
     // for only when the game could not be seen.
     ScreenImage picture;
-    if (!desktop_.CaptureWindowRegion(area_.gameWindow, Offset(*screen, {-outer->left, -outer->top}), picture))
+    if (!desktop_.CaptureWindowRegion(area_.gameWindow, screen->Offset({-outer->left, -outer->top}), picture))
         return usual;
     const std::optional<platform::Rect> own = FindOwnWindow(picture, *look);
     if (!own) return usual;
     if (!lastGamePlace_) return kOwnWindowMayHideGame;
-    return Intersects(Offset(*own, screen->topLeft()), *lastGamePlace_) ? kOwnWindowCoversGame : usual;
+    return own->Offset(screen->topLeft()).Intersects(*lastGamePlace_) ? kOwnWindowCoversGame : usual;
 }
 
 void GameLocator::BeginZoomWait() {

@@ -24,11 +24,6 @@ bool Contains(const Rect& outer, const Rect& inner) {
            inner.bottom <= outer.bottom;
 }
 
-bool Intersects(const Rect& a, const Rect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-Rect Offset(const Rect& r, Point by) { return {r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
 
 // Where a shown game window is: its outer rectangle on the screen and its
 // client area in window coordinates.
@@ -48,7 +43,7 @@ GuardVerdict CheckWindow(Desktop& desktop, WindowId window, WindowPlace& place) 
     const std::optional<Rect> client = desktop.ClientRect(window);
     if (!origin || !client) return GuardVerdict::WindowGone;
     place.outer = *outer;
-    place.client = Offset(*client, {origin->x - outer->left, origin->y - outer->top});
+    place.client = client->Offset({origin->x - outer->left, origin->y - outer->top});
     return GuardVerdict::Clear;
 }
 
@@ -56,7 +51,7 @@ GuardVerdict CheckWindow(Desktop& desktop, WindowId window, WindowPlace& place) 
 // under no other top-level window.
 GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& place, const Rect& rect) {
     if (!Contains(place.client, rect)) return GuardVerdict::OffScreen;
-    const Rect onScreen = Offset(rect, place.outer.topLeft());
+    const Rect onScreen = rect.Offset(place.outer.topLeft());
     const std::optional<Rect> screen = desktop.ScreenRect();
     if (!screen || !Contains(*screen, onScreen)) return GuardVerdict::OffScreen;
     // A point: where the pointer can go exactly, and what the screen shows
@@ -69,7 +64,7 @@ GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& pla
     for (const WindowId other : desktop.TopLevelWindows()) {
         if (other == window) return GuardVerdict::Clear;
         const std::optional<Rect> otherRect = desktop.WindowRect(other);
-        if (!otherRect || !Intersects(*otherRect, onScreen)) continue;
+        if (!otherRect || !otherRect->Intersects(onScreen)) continue;
         if (desktop.IsVisible(other) && !desktop.IsMinimized(other)) return GuardVerdict::Covered;
     }
     // Not in the stacking order at all: nothing says where it is shown.
