@@ -188,7 +188,8 @@
 
   function log(event) {
     if (!logUrl) return;
-    const body = JSON.stringify(event);
+    // The page's clock says when the input came, whatever the log's delay.
+    const body = JSON.stringify({ ...event, at: Date.now() });
     logQueue = logQueue.then(() => fetch(logUrl, {
       method: 'POST', mode: 'no-cors', cache: 'no-store',
       headers: { 'Content-Type': 'text/plain' }, body,

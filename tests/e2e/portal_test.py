@@ -514,9 +514,13 @@ def run_covered_tiles(args, workdir):
             move_window(app.window(), TILES_COVER_AT)
             app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
                          and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
+            # Clicks sent before the window arrived on screen reach the page
+            # but may be logged late on a busy machine: the page's clock sorts
+            # them out.
+            covered_ms = time.time() * 1000
             under = []
             for _ in pb.deadline_loop(5, 0):
-                if (event := log.next(timeout=0.5)) is not None:
+                if (event := log.next(timeout=0.5)) is not None and (event.at or covered_ms) >= covered_ms:
                     under.append(event)
             while not app.lines.empty():
                 app.seen.append(app.lines.get_nowait())
