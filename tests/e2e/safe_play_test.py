@@ -336,7 +336,11 @@ def run_rounds(args, workdir):
                     words.append((rounds, event['word']))
                     per_round[rounds] += 1
             expect(rounds > 3, f'only {rounds} rounds began: {log.received[-5:]}')
-            expect(all(per_round[r] > 0 for r in (1, 2)), f'words per round: {per_round}')
+            # The first round's seconds run while the browser starts, so on a
+            # busy machine it may end before the first word: play across Play
+            # Again is what counts.
+            played = [r for r in (1, 2, 3) if per_round[r] > 0]
+            expect(len(played) >= 2, f'words per round: {per_round}')
             print('words:', *words, sep='\n  ')
 
 

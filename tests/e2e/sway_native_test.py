@@ -84,10 +84,16 @@ def run_scan(args, workdir):
         print('trace:', *app.seen, sep='\n  ')
 
 
+# What auto-play plays on sst.LETTERS, in column order: (word, tiles).
+AUTOPLAY_WORDS = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
+
+
 def check_clicks(events, app, own_presses):
     """Every tile click belongs to the word logged after it, every word is
     valid, and Quillrush's own windows got no press but the test's own
-    (`own_presses` clicks on one button)."""
+    (`own_presses` clicks on one button). Stop ends auto-play at once, so a
+    word it interrupts may stay unsubmitted at the end: only the first tiles
+    of a word auto-play plays."""
     pending = []
     for event in events:
         if event.get('event') == 'tile':
@@ -98,7 +104,8 @@ def check_clicks(events, app, own_presses):
             pending = []
         elif event.get('event') != 'round':
             raise sst.Failed(f'the board got {event}')
-    expect(pending == [], f'tile clicks without a word: {pending}')
+    expect(not pending or any(pending == tiles[:len(pending)] for _, tiles in AUTOPLAY_WORDS),
+           f'tile clicks without a word: {pending}')
     presses = [line for line in app.seen if line.startswith('press ')]
     expect(len(presses) == own_presses and len(set(presses)) <= 1, f'clicks reached Quillrush: {presses}')
 
@@ -118,7 +125,7 @@ def stop_and_check(app, log):
 def run_autoplay(args, workdir):
     """A short auto-play at speed 1: the dictionary's words in column order,
     each traced on exactly its tiles and accepted; then Stop."""
-    expected = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
+    expected = AUTOPLAY_WORDS
     with pb.LogServer() as log:
         query = {'letters': sst.LETTERS, 'layout': 'regular', 'seconds': 600, 'log': log.url}
         with native_browser(args, query) as browser, \
