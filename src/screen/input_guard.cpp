@@ -86,7 +86,7 @@ GuardVerdict CheckScaledAnchor(Desktop& desktop, const GameArea& area) {
     for (std::int32_t y = 0; y < ring.height(); ++y) {
         for (std::int32_t x = 0; x < ring.width(); ++x) {
             const bool inside = x > 0 && y > 0 && x < ring.width() - 1 && y < ring.height() - 1;
-            if ((picture.PixelColor(x, ring.height() - 1 - y) == markerColour) != inside) return GuardVerdict::GameGone;
+            if ((picture.PixelFromTop(x, y) == markerColour) != inside) return GuardVerdict::GameGone;
         }
     }
     return GuardVerdict::Clear;

@@ -11,10 +11,8 @@ constexpr Rgb kMarkerRgb{255, 151, 1};
 // board's far edge, about 520 game pixels from the anchor.
 constexpr double kPixelatedStep = 0.0004;
 
-// x, y from the top line.
-Rgb At(const ScreenImage& p, std::int32_t x, std::int32_t y) { return p.PixelColor(x, p.height() - 1 - y); }
 bool IsMarker(const ScreenImage& p, std::int32_t x, std::int32_t y) {
-    return x >= 0 && y >= 0 && x < p.width() && y < p.height() && At(p, x, y) == kMarkerRgb;
+    return x >= 0 && y >= 0 && x < p.width() && y < p.height() && p.PixelFromTop(x, y) == kMarkerRgb;
 }
 
 // How much of the marker's colour a pixel holds against `background`, by
@@ -40,7 +38,7 @@ struct Profile {
 };
 Profile Measure(const ScreenImage& p, std::int32_t from, std::int32_t to, std::int32_t fixed, bool horizontal,
                 std::int32_t reach) {
-    auto pixel = [&](std::int32_t i) { return horizontal ? At(p, i, fixed) : At(p, fixed, i); };
+    auto pixel = [&](std::int32_t i) { return horizontal ? p.PixelFromTop(i, fixed) : p.PixelFromTop(fixed, i); };
     const std::int32_t limit = horizontal ? p.width() : p.height();
     // The background a little beyond the blended edge on each side.
     const std::int32_t before = std::max(0, from - reach - 1);
@@ -103,7 +101,7 @@ std::vector<double> Spread(std::pair<double, double> range) {
 bool BlendsAround(const ScreenImage& p, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
     const std::int32_t y = (top + bottom) / 2;
     if (left < 2 || right >= p.width()) return false;
-    const double share = Share(At(p, left - 1, y), At(p, std::max(0, left - 3), y));
+    const double share = Share(p.PixelFromTop(left - 1, y), p.PixelFromTop(std::max(0, left - 3), y));
     return share > 0.1 && share < 0.9;
 }
 

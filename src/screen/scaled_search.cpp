@@ -18,15 +18,12 @@
 namespace quillrush {
 namespace {
 
-// Top line first.
-Rgb At(const ScreenImage& p, std::int32_t x, std::int32_t y) { return p.PixelColor(x, p.height() - 1 - y); }
-
 // The picture's pixels top line first, three bytes each, read once.
 std::vector<std::uint8_t> TopDown(const ScreenImage& p) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(p.width()) * static_cast<std::size_t>(p.height()) * 3);
     for (std::int32_t y = 0; y < p.height(); ++y)
         for (std::int32_t x = 0; x < p.width(); ++x) {
-            const Rgb c = At(p, x, y);
+            const Rgb c = p.PixelFromTop(x, y);
             std::uint8_t* out = &bytes[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width()) + static_cast<std::size_t>(x)) * 3];
             out[0] = c.red;
             out[1] = c.green;

@@ -71,6 +71,8 @@ public:
     // PixelColor expects a point inside the picture; SetPixelColor ignores
     // points outside. Paletted pictures store the nearest palette entry.
     Rgb PixelColor(std::int32_t x, std::int32_t y) const;
+    // The same with y from the top line, as screens count.
+    Rgb PixelFromTop(std::int32_t x, std::int32_t y) const { return PixelColor(x, height_ - 1 - y); }
     void SetPixelColor(std::int32_t x, std::int32_t y, Colour colour);
 
 private:
