@@ -44,6 +44,7 @@ struct Rect {
     std::int32_t height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
     Point topLeft() const { return {left, top}; }
+    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     // Whether the two share at least one pixel.
     bool Intersects(const Rect& other) const {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom;

@@ -79,9 +79,7 @@ std::optional<Point> FakeDesktop::ClientOrigin(WindowId window) {
 }
 
 bool FakeDesktop::WindowShownAt(WindowId window, Point screen) {
-    if (!notShown_.empty() && screen.x >= notShown_.left && screen.x < notShown_.right && screen.y >= notShown_.top &&
-        screen.y < notShown_.bottom)
-        return false;
+    if (notShown_.Contains(screen)) return false;
     return Desktop::WindowShownAt(window, screen);
 }
 
@@ -278,8 +276,7 @@ MouseButton FakeDesktop::PhysicalOf(MouseButton logical) const {
 }
 
 bool FakeDesktop::PointerReaches(Point screen) {
-    const Rect& r = unreachable_;
-    return !(screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom);
+    return !unreachable_.Contains(screen);
 }
 
 }  // namespace platform::fake

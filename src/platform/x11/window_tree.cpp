@@ -8,8 +8,6 @@
 namespace platform::x11 {
 namespace {
 
-constexpr long kNormalState = 1;  // WM_STATE values (ICCCM 4.1.3.1)
-constexpr long kIconicState = 3;
 // Frames nest a client one or two levels down in every manager we know; a
 // little more leaves room without walking whole applications' widget trees.
 constexpr int kMaxDepth = 4;

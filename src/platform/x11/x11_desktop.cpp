@@ -26,8 +26,6 @@
 namespace platform::x11 {
 namespace {
 
-constexpr long kIconicState = 3;  // WM_STATE values (ICCCM 4.1.3.1)
-
 enum AtomIndex {
     kClientListStacking,
     kClientList,

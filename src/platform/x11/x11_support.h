@@ -15,6 +15,10 @@
 
 namespace platform::x11 {
 
+// WM_STATE values (ICCCM 4.1.3.1).
+inline constexpr long kNormalState = 1;
+inline constexpr long kIconicState = 3;
+
 struct DisplayCloser {
     void operator()(Display* display) const {
         if (display) XCloseDisplay(display);

@@ -46,7 +46,6 @@ std::int64_t MonotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-bool Inside(const Rect& r, Point p) { return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom; }
 
 std::chrono::milliseconds AskAgainFromEnvironment() {
     const char* value = std::getenv("QUILLRUSH_PORTAL_ASK_AGAIN_S");
@@ -134,7 +133,7 @@ public:
     }
 
     bool WindowShownAt(WindowId window, Point screen) override {
-        if (!IsWindow(window) || !Inside(Layout().screen, screen)) return false;
+        if (!IsWindow(window) || !Layout().screen.Contains(screen)) return false;
         // The stacking order is unknown here: the point counts as the game's
         // only while its pixels are exactly those last read there
         // (reference_pictures.h says why that holds for the game). A window
@@ -234,7 +233,7 @@ public:
         // Until this motion is through, no press may go out: it would land
         // wherever the pointer was before (the last tile, say).
         armed_ = false;
-        if (!InputReady() || !frameSize_ || !Inside(Layout().screen, screen)) return false;
+        if (!InputReady() || !frameSize_ || !Layout().screen.Contains(screen)) return false;
         const std::optional<PointerMapping> map = PointerMap();
         if (!map) return false;
         const PointerMove move = map->MoveTo(screen);

@@ -6,7 +6,6 @@
 namespace platform::wayland::sway {
 namespace {
 
-bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
@@ -79,7 +78,7 @@ std::optional<Rect> OutputPixels::PixelRect(const std::string& output) const {
 
 const ScaledOutput* OutputPixels::OutputAtPixel(Point pixel) const {
     for (std::size_t i = 0; i < outputs_.size(); ++i)
-        if (Contains(placed_[i].pixels, pixel)) return &outputs_[i];
+        if (placed_[i].pixels.Contains(pixel)) return &outputs_[i];
     return nullptr;
 }
 
@@ -121,7 +120,7 @@ std::optional<Point> OutputPixels::PixelAt(PointerSpot spot) const {
         if (lx < o.logical.left || lx >= o.logical.right || ly < o.logical.top || ly >= o.logical.bottom) continue;
         const Point pixel{placed_[i].pixels.left + static_cast<std::int32_t>(std::floor((lx - o.logical.left) * o.scale)),
                           placed_[i].pixels.top + static_cast<std::int32_t>(std::floor((ly - o.logical.top) * o.scale))};
-        if (!Contains(placed_[i].pixels, pixel)) return std::nullopt;
+        if (!placed_[i].pixels.Contains(pixel)) return std::nullopt;
         return pixel;
     }
     return std::nullopt;

@@ -46,7 +46,6 @@ std::optional<x11::PixelFormat> FormatOf(std::uint32_t shmFormat) {
     }
 }
 
-bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -105,7 +104,7 @@ struct SwayDesktop::Impl {
         if (output.empty() || !pixels.Find(output)) {
             const Point middle{logical.left + logical.width() / 2, logical.top + logical.height() / 2};
             for (const sway::ScaledOutput& o : pixels.Outputs())
-                if (Contains(o.logical, middle)) output = o.name;
+                if (o.logical.Contains(middle)) output = o.name;
         }
         return pixels.ToPixels(output, logical);
     }
@@ -155,11 +154,11 @@ struct SwayDesktop::Impl {
     // Headless and software-cursor compositors draw the pointer into screen
     // copies: it goes to a corner of the desktop outside `region` first.
     void ParkPointerOutside(const Rect& region) {
-        if (!parkPointer || (cursor && !Contains(region, *cursor))) return;
+        if (!parkPointer || (cursor && !region.Contains(*cursor))) return;
         if (!Tree()) return;
         for (const PointerSpot corner : Corners()) {
             const std::optional<Point> pixel = pixels.PixelAt(corner);
-            if (pixel && !Contains(region, *pixel)) {
+            if (pixel && !region.Contains(*pixel)) {
                 MoveSpot(corner);
                 return;
             }

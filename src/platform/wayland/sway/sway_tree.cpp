@@ -39,7 +39,6 @@ std::optional<Rect> RectOf(const Json& node, const char* key) {
     return Rect{x, y, x + Clamp(w), y + Clamp(h)};
 }
 
-bool Contains(const Rect& r, Point p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 const Json* Children(const Json& node, const char* key) {
     const auto it = node.find(key);
@@ -187,12 +186,12 @@ bool SwayTree::ShownAt(std::int64_t id, Point point) const {
     const SwayView* view = Find(id);
     if (!view || !view->visible || view->scratchpad || view->workspace.empty()) return false;
     if (view->workspace != focusedWorkspace_) return false;
-    if (!Contains(view->content, point)) return false;
-    if (std::none_of(outputs_.begin(), outputs_.end(), [&](const SwayOutput& o) { return Contains(o.rect, point); }))
+    if (!view->content.Contains(point)) return false;
+    if (std::none_of(outputs_.begin(), outputs_.end(), [&](const SwayOutput& o) { return o.rect.Contains(point); }))
         return false;
     for (const SwayView& other : views_) {
         if (other.id == view->id || !other.visible || other.scratchpad) continue;
-        if (!Contains(other.outer, point)) continue;
+        if (!other.outer.Contains(point)) continue;
         // Above, or beside it at the same height (sway's tree cannot say
         // which is drawn last): either way not shown.
         if (other.layer >= view->layer) return false;
