@@ -22,7 +22,7 @@
 namespace quillrush::test {
 namespace {
 
-constexpr platform::fake::Frame kFrame{4, 30, 4, 4};
+using testing_art::kFrame;
 
 class PlayWiringTest : public ::testing::Test {
 protected:

@@ -29,7 +29,7 @@
 namespace quillrush::test {
 namespace {
 
-constexpr platform::fake::Frame kFrame{4, 30, 4, 4};
+using testing_art::kFrame;
 
 // The keyboard behind the fake grab: what was bound, and a pipe whose
 // readable end the program watches.

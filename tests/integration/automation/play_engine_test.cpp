@@ -30,7 +30,7 @@ using platform::fake::FakeDesktop;
 using platform::fake::Frame;
 using platform::fake::InputEvent;
 
-constexpr Frame kFrame{4, 30, 4, 4};
+using testing_art::kFrame;
 
 // Timers on the fake desktop's clock.
 class VirtualTimers final : public TimerHost {

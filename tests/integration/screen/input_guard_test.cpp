@@ -24,7 +24,7 @@ using platform::fake::FakeWindow;
 using platform::fake::Frame;
 using platform::fake::InputEvent;
 
-constexpr Frame kFrame{4, 30, 4, 4};
+using testing_art::kFrame;
 
 FakeWindow Other(Rect outer) {
     FakeWindow w;

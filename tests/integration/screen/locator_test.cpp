@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "board_pictures.h"
+#include "fixture_window.h"
 #include "platform/fake/fake_desktop.h"
 #include "platform/virtual_keys.h"
 #include "screen/board_geometry.h"
@@ -29,16 +29,10 @@ using platform::fake::FakeWindow;
 using platform::fake::Frame;
 using platform::fake::InputEvent;
 
-constexpr Frame kFrame{4, 30, 4, 4};  // a decorated window: client (0, 0) is window (4, 30)
+using testing_art::FixturePicture;
+using testing_art::kFrame;
 constexpr Point kAnchor{kFrame.left + testing_art::kFixtureAnchor.x, kFrame.top + testing_art::kFixtureAnchor.y};
 
-ScreenImage FixturePicture(const std::string& name, Point anchorInClient = testing_art::kFixtureAnchor) {
-    const std::optional<ScreenImage> fixture = testing_art::Fixture(name);
-    EXPECT_TRUE(fixture.has_value()) << name;
-    return fixture ? testing_art::FixtureWindowPicture(*fixture, kFrame, testing_art::kFixtureClientWidth,
-                                                       testing_art::kFixtureClientHeight, anchorInClient)
-                   : ScreenImage{};
-}
 
 std::vector<InputEvent> ZoomChordAt(std::uint32_t time) {
     return {InputEvent::Key(time, platform::vk::Control, true, {}), InputEvent::Key(time, platform::vk::Digit0, true, {}),

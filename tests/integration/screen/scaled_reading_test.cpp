@@ -23,7 +23,7 @@ using platform::Point;
 using platform::fake::FakeDesktop;
 using platform::fake::Frame;
 
-constexpr Frame kFrame{4, 30, 4, 4};
+using testing_art::kFrame;
 
 struct ScaledFixture {
     const char* name;
@@ -46,7 +46,7 @@ ScreenImage WindowPicture(const ScaledFixture& f) {
     return picture;
 }
 
-struct Desk {
+struct ScaledDesk {
     FakeDesktop fake;
     GameLocator locator{fake};
     NewLetterFlags flags;
@@ -60,7 +60,7 @@ protected:
         desk_.game = desk_.fake.AddWindow(testing_art::GameWindow(WindowPicture(GetParam()), kFrame));
         desk_.fake.SetScreenSize(1800, 1300);
     }
-    Desk desk_;
+    ScaledDesk desk_;
 };
 
 TEST_P(Scaled, FindsTheScaleAndReadsEveryTile) {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledFixture{"row-165-smooth", 1.65, true, "PLANTS\"\"\"\"", BoardLayout::Row, {371, 33}}));
 
 // The fixture's board in the browser window in front, as a player has it.
-void ShowInFront(Desk& desk, const ScaledFixture& f) {
+void ShowInFront(ScaledDesk& desk, const ScaledFixture& f) {
     desk.game = desk.fake.AddWindow(testing_art::GameWindow(WindowPicture(f), kFrame));
     desk.fake.SetScreenSize(1800, 1300);
     desk.fake.SetForeground(desk.game);
@@ -140,7 +140,7 @@ void ShowInFront(Desk& desk, const ScaledFixture& f) {
 // while the scaled board reads, and goes out once it cannot be read.
 TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
     const ScaledFixture f{"regular-150-pixelated", 1.5, false, "QUICKVYNGT", BoardLayout::Regular, {405, 30}};
-    Desk desk;
+    ScaledDesk desk;
     ShowInFront(desk, f);
     ASSERT_TRUE(desk.locator.LocateGameArea());
     ASSERT_TRUE(desk.locator.area().scale.scaled());
@@ -164,7 +164,7 @@ TEST(Scaled, KeepsThePlayersZoomWhileTheBoardReads) {
 // is drawn, the board reads at the player's zoom, and no chord goes out.
 TEST(Scaled, ReadsA110PercentPageWhoseMarkerLooksLikeThe100PercentOne) {
     const ScaledFixture f{"regular-110-zoom-pixelated", 1.1, false, "CATSDOGBIR", BoardLayout::Regular, {800, 30}};
-    Desk desk;
+    ScaledDesk desk;
     ShowInFront(desk, f);
     ASSERT_TRUE(desk.locator.LocateGameArea());
     EXPECT_FALSE(desk.locator.area().scale.scaled()) << "the marker no longer looks like the 100 % one";
@@ -188,7 +188,7 @@ TEST(Scaled, ABoardWithAnUnreadTileIsNotHandedOver) {
     for (const ScaledFixture& f :
          {ScaledFixture{"regular-200-pixelated", 2.0, false, "QUICKVYNGT", BoardLayout::Regular, {290, 40}},
           ScaledFixture{"regular-200-smooth", 2.0, true, "EBOQCGJFRX", BoardLayout::Regular, {290, 40}}}) {
-        Desk desk;
+        ScaledDesk desk;
         ScreenImage picture = WindowPicture(f);
         desk.game = desk.fake.AddWindow(testing_art::GameWindow(picture, kFrame));
         desk.fake.SetScreenSize(1800, 1300);
@@ -210,7 +210,7 @@ TEST(Scaled, ABoardWithAnUnreadTileIsNotHandedOver) {
 // The 100 % path is the one taken at 100 %: no scale, the anchor where the
 // exact search finds it.
 TEST(Scaled, TheHundredPercentBoardStaysOnTheExactPath) {
-    Desk desk;
+    ScaledDesk desk;
     desk.game = desk.fake.AddWindow(
         testing_art::GameWindow(testing_art::FixtureWindowPicture(*testing_art::Fixture("regular"), kFrame), kFrame));
     ASSERT_TRUE(desk.locator.LocateGameArea());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board_pictures.h"
+#include "fixture_window.h"
 #include "platform/fake/fake_desktop.h"
 #include "screen/board_geometry.h"
 #include "status_log.h"
@@ -23,13 +23,8 @@ using platform::WindowId;
 using platform::fake::FakeDesktop;
 using platform::fake::Frame;
 
-constexpr Frame kFrame{4, 30, 4, 4};
-
-ScreenImage FixturePicture(const std::string& name) {
-    const std::optional<ScreenImage> fixture = testing_art::Fixture(name);
-    EXPECT_TRUE(fixture.has_value()) << name;
-    return fixture ? testing_art::FixtureWindowPicture(*fixture, kFrame) : ScreenImage{};
-}
+using testing_art::FixturePicture;
+using testing_art::kFrame;
 
 TileLetters Letters(const std::string& ten) {
     TileLetters letters;

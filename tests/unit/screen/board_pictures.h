@@ -22,6 +22,8 @@ inline constexpr platform::Point kFixtureCropOffset{185, 15};
 inline constexpr platform::Point kFixtureAnchor{795, 110};  // in the client area
 inline constexpr std::int32_t kFixtureClientWidth = 1000;
 inline constexpr std::int32_t kFixtureClientHeight = 750;
+// A decorated window: client (0, 0) is window (4, 30).
+inline constexpr platform::fake::Frame kFrame{4, 30, 4, 4};
 
 inline Rgb TopDownPixel(const ScreenImage& image, std::int32_t x, std::int32_t y) {
     return image.PixelColor(x, image.height() - 1 - y);

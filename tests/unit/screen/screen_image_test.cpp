@@ -254,7 +254,7 @@ std::vector<unsigned char> InfoHeader(std::int32_t width, std::int32_t height, i
     return h;
 }
 
-ScreenImage Pattern(std::int32_t width, std::int32_t height) {
+ScreenImage GradientPattern(std::int32_t width, std::int32_t height) {
     ScreenImage image;
     EXPECT_TRUE(image.Create(width, height, 24));
     for (std::int32_t y = 0; y < height; ++y)
@@ -281,7 +281,7 @@ TEST(Bmp, RoundTripKeepsTheBlockByteForByte) {
 }
 
 TEST(Bmp, WriteAndReadAFile) {
-    const ScreenImage image = Pattern(5, 4);
+    const ScreenImage image = GradientPattern(5, 4);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("quillrush-bmp-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".bmp");
     ASSERT_TRUE(WriteBmp(image, path));
@@ -334,7 +334,7 @@ TEST(Bmp, Rle8FilesAreExpandedThroughThePalette) {
 }
 
 TEST(Bmp, RefusesFilesItCannotRead) {
-    const std::vector<unsigned char> good = EncodeBmp(Pattern(3, 3));
+    const std::vector<unsigned char> good = EncodeBmp(GradientPattern(3, 3));
     ASSERT_TRUE(ReadBmp(good).has_value());
 
     struct Broken {
