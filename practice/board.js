@@ -188,8 +188,7 @@
 
   function log(event) {
     if (!logUrl) return;
-    // The page's clock says when the input came, whatever the log's delay.
-    const body = JSON.stringify({ ...event, at: Date.now() });
+    const body = JSON.stringify(event);
     logQueue = logQueue.then(() => fetch(logUrl, {
       method: 'POST', mode: 'no-cors', cache: 'no-store',
       headers: { 'Content-Type': 'text/plain' }, body,

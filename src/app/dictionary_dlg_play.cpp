@@ -61,6 +61,9 @@ PlayWiring::PlayWiring(CDictionaryDlg& dialog, platform::Desktop& desktop) : dia
     hooks.applyLayout = [this] { dialog_.ApplyLayout(); };
     hooks.setGamesText = [this](const std::string& text) { dialog_.SetGamesText(text); };
     if (trace_) {
+        hooks.clicked = [](platform::Point at) {
+            TraceLine("click " + std::to_string(at.x) + " " + std::to_string(at.y));
+        };
         hooks.scanned = [this] {
             if (scanStart_) {
                 const auto elapsed = std::chrono::steady_clock::now() - *scanStart_;

@@ -14,6 +14,8 @@
 //   "autoplay on|off"      the Autoplay/Stop button changed its images
 //   "press <x> <y>"        a mouse press reached one of the program's windows
 //                          (screen coordinates)
+//   "click <x> <y>"        the engine sent a click into the game (the game
+//                          window's coordinates), after the guard let it through
 // The end-to-end tests read it; nothing else does.
 
 #include <QMetaObject>

@@ -235,7 +235,10 @@ void PlayEngine::PlayHint() {
 
 bool PlayEngine::Click(platform::Point point, int delayMs) {
     const GuardVerdict verdict = GuardedClick(desktop_, locator_.area(), point, ClickKind::Word, delayMs);
-    if (verdict == GuardVerdict::Clear) return true;
+    if (verdict == GuardVerdict::Clear) {
+        if (hooks_.clicked) hooks_.clicked(point);
+        return true;
+    }
     // A click the desktop failed part-way (a press without its release) may
     // still have chained its tile in the game.
     if (verdict == GuardVerdict::InputRefused) partialChain_ = true;
@@ -449,7 +452,10 @@ bool PlayEngine::PressGameButton(TemplatePair pair, const AnchorOffsets& region)
     const auto found = FindPairNearAnchor(desktop_, area, pair, region);
     if (!found) return false;
     const GuardVerdict verdict = GuardedClick(desktop_, area, *found, ClickKind::Button, kTimerClickDelayMs);
-    if (verdict == GuardVerdict::Clear) return true;
+    if (verdict == GuardVerdict::Clear) {
+        if (hooks_.clicked) hooks_.clicked(*found);
+        return true;
+    }
     if (verdict != GuardVerdict::PlayerActive) locator_.ForgetAnchor();
     ShowStatus(GuardText(verdict));
     return false;

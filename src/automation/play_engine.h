@@ -37,6 +37,7 @@ struct PlayEngineHooks {
     std::function<void()> applyLayout;
     std::function<void(const std::string&)> setGamesText;
     std::function<void()> scanned;                       // after every Scan+Solve (a test hook of the window)
+    std::function<void(platform::Point)> clicked;        // after every click sent into the game (a test hook)
 };
 
 class PlayEngine {

@@ -196,7 +196,6 @@ COVER_AT = (1150, 150)  # Quillrush's window asked onto the centred board, its t
 # Quillrush's window asked below the board's first row: over tiles 3 to 5
 # and 7 to 9 and the submit point, far below the marker (top right of the board).
 TILES_COVER_AT = (700, 515)
-TILES_UNDER_COVER = {3, 4, 5, 7, 8, 9}
 DIALOG_BODY = (1000, 780)  # inside either dialog, below its last row
 
 
@@ -490,9 +489,10 @@ def run_covered_tiles(args, workdir):
     word: right after DOG's first tile (4), Quillrush's window, kept above
     other windows, goes over the lower tiles (DOG's next one among them) and
     the submit point, but not over the marker. The portal names no stacking
-    order, so only the pixels tell: no click reaches the window or a tile
-    under it, the status line says the board is covered, and play goes on
-    with whole words once the window leaves."""
+    order, so only the pixels tell: once Quillrush sees the cover it sends
+    nothing (its trace of sent clicks), no click reaches its window, the
+    status line says the board is covered, and play goes on with whole words
+    once the window leaves."""
     driver = Driver(args.driver, workdir)
     settings = '[SPEED]\nPlaySpeed:=5\n[AUTO-PLAY]\nAlwaysPlayAgain:=0\n'  # 0.75 s between tiles
     with pb.LogServer() as log:
@@ -514,20 +514,21 @@ def run_covered_tiles(args, workdir):
             move_window(app.window(), TILES_COVER_AT)
             app.wait_for(lambda line: line in ('status Game board is covered', OWN_WINDOW_COVERS)
                          and len(app.seen) > mark, 'the status line saying the board is covered', timeout=10)
-            # Clicks sent before the window arrived on screen reach the page
-            # but may be logged late on a busy machine: the page's clock sorts
-            # them out.
-            covered_ms = time.time() * 1000
+            covered = len(app.seen)
             under = []
             for _ in pb.deadline_loop(5, 0):
-                if (event := log.next(timeout=0.5)) is not None and (event.at or covered_ms) >= covered_ms:
+                if (event := log.next(timeout=0.5)) is not None:
                     under.append(event)
             while not app.lines.empty():
                 app.seen.append(app.lines.get_nowait())
-            expect(not any(e.get('event') == 'tile' and e['tile'] in TILES_UNDER_COVER for e in under),
-                   f'a tile under the window got a click: {under}')
-            # Nor anywhere else: the letters under the window cannot be read.
-            expect(not under, f'the board got input while partly covered: {under}')
+            # Nothing goes out once the cover is seen: not under the window
+            # and not anywhere else, as the letters under it cannot be read.
+            sent = [line for line in app.seen[covered:] if line.startswith('click ')]
+            expect(not sent, f'auto-play clicked while the board was covered: {sent}')
+            # The page may still log clicks sent before the window reached the
+            # screen (a busy machine delays them), but none beyond those.
+            before = [line for line in app.seen[mark:covered] if line.startswith('click ')]
+            expect(len(under) <= len(before), f'the board got {under} after the cover, {before} were sent before it')
             presses = [line for line in app.seen[mark:] if line.startswith('press ')]
             expect(not presses, f'auto-play clicked on Quillrush\'s window: {presses}')
             move_window(app.window(), QUILLRUSH_AT)

@@ -367,17 +367,6 @@ class Browser:
                        check=True, capture_output=True, timeout=10)
 
 
-class LoggedEvent(dict):
-    """One event of the board's log. `at` is when the page logged it
-    (milliseconds since the epoch, the page's clock), kept apart so that
-    events compare by what happened."""
-
-    def __init__(self, fields):
-        fields = dict(fields)
-        self.at = fields.pop('at', None)
-        super().__init__(fields)
-
-
 class LogServer:
     """Receives the board's events on 127.0.0.1 (a free port) in a thread."""
 
@@ -391,8 +380,8 @@ class LogServer:
                 length = int(self.headers.get('Content-Length') or 0)
                 body = self.rfile.read(length)
                 try:
-                    events.put(LoggedEvent(json.loads(body)))
-                except (ValueError, TypeError):
+                    events.put(json.loads(body))
+                except ValueError:
                     events.put({'unreadable': body.decode('utf-8', 'replace')})
                 self.send_response(204)
                 self.send_header('Access-Control-Allow-Origin', '*')

@@ -92,14 +92,16 @@ protected:
         hooks.store = [this] { return store_; };
         hooks.settings = [this]() -> const AppSettings& { return settings_; };
         hooks.autoPlayChanged = [this](bool on) { images_.push_back(on); };
+        hooks.clicked = [this](Point at) { reported_.push_back(TargetInWindow(at)); };
         engine_ = std::make_unique<PlayEngine>(fake_, board_, columns_, timers_, abort_, std::move(hooks));
         return *engine_;
     }
     // The tile (0 to 9) or "submit" under a screen point, from where the scan found them.
     std::string TargetAt(Point screen) const {
+        return TargetInWindow({screen.x - gameOuter_.left, screen.y - gameOuter_.top});
+    }
+    std::string TargetInWindow(Point p) const {
         const GameArea& area = engine_->Locator().area();
-        const platform::Rect& outer = gameOuter_;
-        const Point p{screen.x - outer.left, screen.y - outer.top};
         for (int t = 0; t < kTileCount; ++t)
             if (area.tileCentres[static_cast<std::size_t>(t)] == p) return std::to_string(t);
         if (area.submitPoint == p) return "submit";
@@ -151,6 +153,7 @@ protected:
     std::atomic<int> abort_{0};
     SharedWordStore store_;
     std::vector<bool> images_;
+    std::vector<std::string> reported_;  // the clicks the engine said it sent
     testing_status::StatusLog status_;
     std::unique_ptr<PlayEngine> engine_;
 };
@@ -828,6 +831,7 @@ TEST_P(PartialSend, TheWordStopsThereAndTheNextStartsFromAFreshRead) {
     std::vector<std::string> word;
     for (const Click& k : Clicks()) word.push_back(k.target);
     EXPECT_EQ(word, c.sent);
+    EXPECT_EQ(reported_, c.sent);  // the trace of sent clicks leaves the refused one out
 
     RunUntil(engine, [&] { return Clicks().size() >= c.sent.size() + 4; });
     const std::vector<Click> all = Clicks();
