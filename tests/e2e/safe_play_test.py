@@ -443,8 +443,16 @@ def run_new_tabs(args, workdir):
             xdotool('windowactivate', '--sync', game)
             xdotool('key', '--clearmodifiers', 'ctrl+w')
             xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game is the first tab
-            back = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
-                                     and GAME_TITLE in r['title'], since=before_close, timeout=20)
+            # A busy browser may drop keys that come while it opens the tab;
+            # the player then asks for the game's tab again.
+            back = None
+            for _ in range(4):
+                back = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
+                                         and GAME_TITLE in r['title'], since=before_close, timeout=5)
+                if back is not None:
+                    break
+                xdotool('windowactivate', '--sync', game)
+                xdotool('key', '--clearmodifiers', 'ctrl+1')
             expect(back is not None, f'opening {opening}: the game tab did not come back')
             found = words_after(scene.log, 30)
             # Words logged since the last opening: those finished before the
