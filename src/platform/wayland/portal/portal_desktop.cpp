@@ -46,7 +46,6 @@ std::int64_t MonotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-
 std::chrono::milliseconds AskAgainFromEnvironment() {
     const char* value = std::getenv("QUILLRUSH_PORTAL_ASK_AGAIN_S");
     if (!value) return kAskAgainAfter;

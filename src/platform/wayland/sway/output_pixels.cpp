@@ -6,7 +6,6 @@
 namespace platform::wayland::sway {
 namespace {
 
-
 Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};

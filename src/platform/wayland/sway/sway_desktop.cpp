@@ -46,7 +46,6 @@ std::optional<x11::PixelFormat> FormatOf(std::uint32_t shmFormat) {
     }
 }
 
-
 Rect Intersect(const Rect& a, const Rect& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }

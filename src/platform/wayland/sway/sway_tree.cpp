@@ -39,7 +39,6 @@ std::optional<Rect> RectOf(const Json& node, const char* key) {
     return Rect{x, y, x + Clamp(w), y + Clamp(h)};
 }
 
-
 const Json* Children(const Json& node, const char* key) {
     const auto it = node.find(key);
     return it != node.end() && it->is_array() ? &*it : nullptr;
