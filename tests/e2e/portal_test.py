@@ -530,8 +530,12 @@ def run_covered_tiles(args, workdir):
             presses = [line for line in app.seen[mark:] if line.startswith('press ')]
             expect(not presses, f'auto-play clicked on Quillrush\'s window: {presses}')
             move_window(app.window(), QUILLRUSH_AT)
-            expect_resumed(log, seconds=30)
-            print('trace:', *app.seen, sep='\n  ')
+            try:
+                expect_resumed(log, seconds=30)
+            finally:
+                while not app.lines.empty():
+                    app.seen.append(app.lines.get_nowait())
+                print('trace:', *app.seen, sep='\n  ')
 
 
 OWN_WINDOW_COVERS = "status Move Quillrush's window off the game board"
