@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QWidget>
 
 namespace quillrush {
 namespace {
@@ -42,6 +43,34 @@ protected:
         }
         return false;
     }
+};
+
+// Tells the desktop when any of the program's top-level windows (the main
+// window, a dialog, a menu, a tool tip) moves, changes size, appears or
+// goes: where the desktop judges from pixels what lies over the game, a
+// picture from before may show the board where such a window now is.
+class OwnWindowWatch final : public QObject {
+public:
+    explicit OwnWindowWatch(platform::Desktop& desktop) : desktop_(desktop) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::WindowStateChange:
+        case QEvent::WindowActivate:  // raised, most likely: it may now lie over the game
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) desktop_.OwnWindowsChanged();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    platform::Desktop& desktop_;
 };
 
 }  // namespace
@@ -103,6 +132,8 @@ PlayWiring::PlayWiring(CDictionaryDlg& dialog, platform::Desktop& desktop) : dia
         QCoreApplication::instance()->installEventFilter(pressTracer_.get());
     }
     dialog_.SetHooks(std::move(dialogHooks));
+    ownWindowWatch_ = std::make_unique<OwnWindowWatch>(desktop_);
+    QCoreApplication::instance()->installEventFilter(ownWindowWatch_.get());
     // Closing the window during auto-play: no tick may click after it.
     finished_ = QObject::connect(&dialog_, &QDialog::finished, [this] { engine_->Shutdown(); });
 

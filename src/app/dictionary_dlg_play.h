@@ -56,8 +56,9 @@ private:
     bool trace_ = false;
     std::unique_ptr<PlayEngine> engine_;
     QMetaObject::Connection finished_;
-    std::optional<std::chrono::steady_clock::time_point> scanStart_;
-    std::unique_ptr<QObject> pressTracer_;  // tracing only  // tracing: when Scan+Solve was pressed
+    std::optional<std::chrono::steady_clock::time_point> scanStart_;  // tracing: when Scan+Solve was pressed
+    std::unique_ptr<QObject> pressTracer_;     // tracing only
+    std::unique_ptr<QObject> ownWindowWatch_;  // tells the desktop when our windows move
 };
 
 }  // namespace quillrush

@@ -179,6 +179,11 @@ public:
     // False where the desktop cannot place it (or `window` is not its own):
     // no other program's window is ever moved.
     virtual bool MoveOwnWindow(WindowId /*window*/, Point /*screen*/) { return false; }
+    // One of this program's own top-level windows moved, changed size, was
+    // shown or hidden just now. A desktop that tells what lies over the game
+    // only from its pixels (WindowShownAt) trusts no picture made before this
+    // for a click; those that know the stacking order ignore it.
+    virtual void OwnWindowsChanged() {}
 
     // A sentence for the status line when the last CaptureWindowRegion
     // failed for a reason this desktop knows (an output it cannot copy, a

@@ -20,7 +20,8 @@ std::optional<long> WmStateOf(Display* display, Window window, Atom wmState) {
     return state->Longs()[0];
 }
 
-// Children bottom to top; empty when the window is gone.
+}  // namespace
+
 std::vector<Window> ChildrenOf(Display* display, Window window) {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
@@ -33,6 +34,8 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
     if (!children) return {};
     return {children, children + count};
 }
+
+namespace {
 
 Window FindWithState(Display* display, Window window, Atom wmState, int depth, int& visited) {
     if (++visited > kMaxVisited) return 0;

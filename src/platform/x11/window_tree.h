@@ -13,6 +13,9 @@
 
 namespace platform::x11 {
 
+// The children of `window`, bottom to top; empty when the window is gone.
+std::vector<Window> ChildrenOf(Display* display, Window window);
+
 // The application window inside the top-level window `toplevel`: the
 // nearest window in its subtree that carries WM_STATE (itself, or a client
 // inside frame windows, searched a few levels deep, topmost child first).

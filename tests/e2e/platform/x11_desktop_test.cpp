@@ -4,6 +4,7 @@
 // Every wait polls a condition a bounded number of times; nothing is timed.
 
 #include "platform/x11/x11_desktop.h"
+#include "platform/x11/own_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -992,6 +993,52 @@ TEST_F(X11Test, HoldingTheServerKeepsOtherClientsChangesUntilReleased) {
 }
 
 // --- no usable server ----------------------------------------------------------
+
+// Where a desktop reads the screen from a stream that lags, the server's own
+// word on this process's windows tells of a move before any picture does.
+TEST_F(X11Test, OwnWindowsWatchSeesThisProcessesWindowsChangeAndNoOtherOnes) {
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    const auto setPid = [&](Window w, long pid) {
+        XChangeProperty(display_, w, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XSync(display_, False);
+    };
+    WindowSpec ownSpec;
+    ownSpec.rect = {120, 120, 320, 260};
+    const Window own = MakeWindow(ownSpec);
+    WindowSpec otherSpec;
+    otherSpec.rect = {500, 120, 700, 260};
+    const Window other = MakeWindow(otherSpec);
+    setPid(own, static_cast<long>(getpid()));
+    setPid(other, static_cast<long>(getpid()) + 1);
+
+    const auto watch = platform::x11::OwnWindowsWatch::Open();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->Changed()) << "the first call only looks";
+    EXPECT_FALSE(watch->Changed());
+
+    const auto rootPosition = [&](Window w) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child);
+        return std::pair{x, y};
+    };
+    // Another program's window moves: not ours, so nothing changed.
+    const auto otherBefore = rootPosition(other);
+    XMoveWindow(display_, other, 540, 160);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitUntil([&] { return rootPosition(other) != otherBefore; }));
+    EXPECT_FALSE(watch->Changed()) << "another process's window moved";
+
+    // Ours moves (through its frame, where a window manager runs), then is unmapped.
+    XMoveWindow(display_, own, 160, 170);
+    XSync(display_, False);
+    EXPECT_TRUE(WaitUntil([&] { return watch->Changed(); })) << "our window moved";
+    EXPECT_FALSE(watch->Changed()) << "reported once";
+    XUnmapWindow(display_, own);
+    XSync(display_, False);
+    EXPECT_TRUE(WaitUntil([&] { return watch->Changed(); })) << "our window was hidden";
+}
 
 TEST(X11DesktopWithoutServer, SaysWhyAndFailsQuietly) {
     std::string name;

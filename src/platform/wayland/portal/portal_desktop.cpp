@@ -3,16 +3,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <time.h>
 
 #include "platform/wayland/portal/frame_source.h"
 #include "platform/wayland/portal/input_codes.h"
+#include "platform/wayland/portal/own_window_change.h"
 #include "platform/wayland/portal/portal_client.h"
 #include "platform/wayland/portal/reference_pictures.h"
 #include "platform/wayland/portal/restore_token.h"
 #include "platform/wayland/portal/share_window.h"
+#include "platform/x11/own_windows.h"
 #include "screen/screen_image.h"
 
 namespace platform::wayland {
@@ -39,6 +42,9 @@ constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
 // of the word just played, and the clicks of the next word then find their
 // tiles changed ("covered") and cut it short.
 constexpr auto kFrameAfterClickWait = std::chrono::milliseconds(1000);
+// The longest a click check waits for a frame made after our own window
+// moved; beyond it the click is refused, as for a covered point.
+constexpr auto kFrameAfterOwnChangeWait = std::chrono::milliseconds(1000);
 
 std::int64_t MonotonicNanoseconds() {
     timespec now{};
@@ -138,6 +144,9 @@ public:
         // (reference_pictures.h says why that holds for the game). A window
         // over the marker is also seen by the anchor check that follows.
         // Only the patch is copied under the frame lock.
+        // A frame from before our own window last moved may show the board
+        // where that window now lies (own_window_change.h).
+        if (!OwnChangeShown()) return false;
         Point size{};
         Rect patch{};
         bool copied = false;
@@ -148,6 +157,8 @@ public:
         });
         return had && copied && references_.Unchanged(patch, size, patch_);
     }
+
+    void OwnWindowsChanged() override { ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived()); }
 
     bool CaptureWindowRegion(WindowId window, Rect inWindow, quillrush::ScreenImage& out) override {
         if (!IsWindow(window)) {
@@ -299,6 +310,23 @@ private:
                                    *options_.pointerSpace);
     }
 
+    // Whether the newest frame shows our windows' last change, after a
+    // bounded wait for one that does: the compositor paints the change
+    // within a frame or two, so a word's next tile is seldom refused for it.
+    bool OwnChangeShown() {
+        // The X server knows of a move of our windows before the toolkit's
+        // event loop gets to it (OwnWindowsChanged) and the stream shows it.
+        if (ownX_ && ownX_->Changed()) ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived());
+        const auto until = Clock::now() + kFrameAfterOwnChangeWait;
+        for (;;) {
+            std::int64_t madeAt = 0;
+            frames_.WithLatest([&](const Frame& frame) { madeAt = frame.madeAt; });
+            if (ownChange_.Shown(madeAt, frames_.FramesReceived(), MonotonicNanoseconds())) return true;
+            if (frames_.Failed() || Clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
     bool InputMayAsk() const { return !inputSettledAt_ || Clock::now() - *inputSettledAt_ >= *options_.askAgainAfter; }
 
     void WantPixels() {
@@ -435,6 +463,8 @@ private:
     std::optional<Point> cursor_;
     std::optional<std::int64_t> clickedAt_;  // our last release (CLOCK_MONOTONIC ns), until a read waited
     ReferencePictures references_;  // what the last large captures showed
+    OwnWindowChange ownChange_;     // our windows' last change, until a frame shows it
+    std::unique_ptr<x11::OwnWindowsWatch> ownX_ = x11::OwnWindowsWatch::Open();  // none without Xwayland
     quillrush::ScreenImage patch_;   // the pixels around a click point now
     bool askAfterStop_ = false;
     bool armed_ = false;  // the last motion went through: a press lands where it put the pointer
