@@ -180,7 +180,7 @@ public:
     // no other program's window is ever moved.
     virtual bool MoveOwnWindow(WindowId /*window*/, Point /*screen*/) { return false; }
     // One of this program's own top-level windows moved, changed size, was
-    // shown or hidden just now. A desktop that tells what lies over the game
+    // shown, hidden or raised just now. A desktop that tells what lies over the game
     // only from its pixels (WindowShownAt) trusts no picture made before this
     // for a click; those that know the stacking order ignore it.
     virtual void OwnWindowsChanged() {}

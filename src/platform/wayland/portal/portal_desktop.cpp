@@ -143,10 +143,10 @@ public:
         // only while its pixels are exactly those last read there
         // (reference_pictures.h says why that holds for the game). A window
         // over the marker is also seen by the anchor check that follows.
-        // Only the patch is copied under the frame lock.
         // A frame from before our own window last moved may show the board
         // where that window now lies (own_window_change.h).
         if (!OwnChangeShown()) return false;
+        // Only the patch is copied under the frame lock.
         Point size{};
         Rect patch{};
         bool copied = false;
@@ -158,7 +158,7 @@ public:
         return had && copied && references_.Unchanged(patch, size, patch_);
     }
 
-    void OwnWindowsChanged() override { ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived()); }
+    void OwnWindowsChanged() override { NoteOwnChange(); }
 
     bool CaptureWindowRegion(WindowId window, Rect inWindow, quillrush::ScreenImage& out) override {
         if (!IsWindow(window)) {
@@ -310,13 +310,15 @@ private:
                                    *options_.pointerSpace);
     }
 
+    void NoteOwnChange() { ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived()); }
+
     // Whether the newest frame shows our windows' last change, after a
     // bounded wait for one that does: the compositor paints the change
     // within a frame or two, so a word's next tile is seldom refused for it.
     bool OwnChangeShown() {
         // The X server knows of a move of our windows before the toolkit's
         // event loop gets to it (OwnWindowsChanged) and the stream shows it.
-        if (ownX_ && ownX_->Changed()) ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived());
+        if (ownX_ && ownX_->Changed()) NoteOwnChange();
         const auto until = Clock::now() + kFrameAfterOwnChangeWait;
         for (;;) {
             std::int64_t madeAt = 0;
