@@ -36,11 +36,14 @@ constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
 constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 // The longest the first call waits for a remembered share to come back.
 constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
-// The longest a read of the board waits for a frame the compositor made
-// after our last click. Frames of a large monitor (3840 x 2600, say) come a few hundred
-// milliseconds late on a busy machine: read before, a board shows the chain
-// of the word just played, and the clicks of the next word then find their
-// tiles changed ("covered") and cut it short.
+// The longest a read of the board waits for a frame, made after our last
+// click, that shows every point we pressed as it looked before (a word's
+// chain cleared). On a busy machine the browser repaints a few hundred
+// milliseconds late, and frames come for other reasons meanwhile (our own
+// status line): read before, a board shows the chain of the word just
+// played, and the clicks of the next word then find their tiles changed
+// ("covered") and cut it short. A press whose point never looks the same
+// again (a button that opens the next round) costs one such wait.
 constexpr auto kFrameAfterClickWait = std::chrono::milliseconds(1000);
 // The longest a click check waits for a frame made after our own window
 // moved; beyond it the click is refused, as for a covered point.
@@ -173,12 +176,17 @@ public:
         if (clickedAt_ && region.width() >= kReferenceMinSide && region.height() >= kReferenceMinSide) {
             const auto until = Clock::now() + kFrameAfterClickWait;
             while (!frames_.Failed() && Clock::now() < until) {
-                std::int64_t madeAt = 0;
-                frames_.WithLatest([&](const Frame& frame) { madeAt = frame.madeAt; });
-                if (madeAt == 0 || madeAt > *clickedAt_) break;  // no time given: nothing to wait for
+                bool done = false;
+                frames_.WithLatest([&](const Frame& frame) {
+                    // A stream without frame times: the looks alone tell.
+                    const bool after = frame.madeAt == 0 || frame.madeAt > *clickedAt_;
+                    done = after && pressedLooks_.AllShownAgain(frame, patch_);
+                });
+                if (done) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             clickedAt_.reset();
+            pressedLooks_.Clear();
         }
         bool copied = false;
         Point size{};
@@ -207,6 +215,7 @@ public:
         if (!down && !held) return true;
         if (!InputReady() || (down && !armed_)) return false;
         Pace();
+        if (down && cursor_) frames_.WithLatest([&](const Frame& frame) { pressedLooks_.Keep(frame, *cursor_); });
         if (!client_.PointerButton(EvdevButton(button), down)) return false;
         held = down;
         if (!down) clickedAt_ = MonotonicNanoseconds();
@@ -449,6 +458,7 @@ private:
         frameSize_.reset();
         cursor_.reset();
         clickedAt_.reset();
+        pressedLooks_.Clear();
         armed_ = false;
     }
 
@@ -465,6 +475,7 @@ private:
     std::optional<Point> cursor_;
     std::optional<std::int64_t> clickedAt_;  // our last release (CLOCK_MONOTONIC ns), until a read waited
     ReferencePictures references_;  // what the last large captures showed
+    PressedLooks pressedLooks_;     // our click points before their presses, until a read waited
     OwnWindowChange ownChange_;     // our windows' last change, until a frame shows it
     std::unique_ptr<x11::OwnWindowsWatch> ownX_ = x11::OwnWindowsWatch::Open();  // none without Xwayland
     quillrush::ScreenImage patch_;   // the pixels around a click point now

@@ -110,4 +110,29 @@ bool ReferencePictures::Unchanged(const Rect& patch, Point frameSize, const quil
     return newest && PatchUnchanged(newest->region, newest->image, patch, now);
 }
 
+void PressedLooks::Keep(const Frame& frame, Point point) {
+    const Point size{frame.width, frame.height};
+    const Rect patch = PatchAround(point, size);
+    if (patch.empty()) return;
+    if (count_ == kKept) {
+        std::rotate(looks_.begin(), looks_.begin() + 1, looks_.end());
+        --count_;
+    }
+    Look& look = looks_[static_cast<std::size_t>(count_)];
+    if (!CopyFrameRegion(frame, patch, look.image)) return;
+    look.patch = patch;
+    look.frameSize = size;
+    ++count_;
+}
+
+bool PressedLooks::AllShownAgain(const Frame& frame, quillrush::ScreenImage& scratch) const {
+    for (int i = 0; i < count_; ++i) {
+        const Look& look = looks_[static_cast<std::size_t>(i)];
+        if (look.frameSize.x != frame.width || look.frameSize.y != frame.height) return false;
+        if (!CopyFrameRegion(frame, look.patch, scratch) || !PatchUnchanged(look.patch, look.image, look.patch, scratch))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace platform::wayland

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "platform/desktop.h"
+#include "platform/wayland/portal/frame_convert.h"
 #include "screen/screen_image.h"
 
 namespace platform::wayland {
@@ -75,6 +76,37 @@ private:
     };
     std::array<Slot, kKept> slots_{};
     std::uint64_t next_ = 1;
+};
+
+// How our click points looked right before their presses, until a read of
+// the board: a read made while the game still shows the chain of the word
+// just submitted would become the reference, and the next word's tiles would
+// then change (the chain cleared) half-way through it and cut it short. A
+// frame shows the game done with our clicks once every pressed point looks
+// as it did before its press again (a tile unlit, the submit button as it
+// always is).
+class PressedLooks {
+public:
+    // More presses than a word and its submit hold: the oldest go first.
+    static constexpr int kKept = 16;
+
+    // Copies the patch around `point` from `frame` (the one the press was
+    // checked on); nothing for a point off the frame.
+    void Keep(const Frame& frame, Point point);
+    // Whether every kept patch shows in `frame` exactly as kept; true when
+    // none is kept. `scratch` holds the copy of each patch.
+    bool AllShownAgain(const Frame& frame, quillrush::ScreenImage& scratch) const;
+    bool Empty() const { return count_ == 0; }
+    void Clear() { count_ = 0; }
+
+private:
+    struct Look {
+        Rect patch;
+        Point frameSize;
+        quillrush::ScreenImage image;
+    };
+    std::array<Look, kKept> looks_{};
+    int count_ = 0;
 };
 
 }  // namespace platform::wayland

@@ -202,5 +202,44 @@ TEST(PatchUnchanged, MismatchedPicturesAreNotUnchanged) {
     EXPECT_FALSE(PatchUnchanged({0, 0, 60, 60}, ScreenImage{}, {20, 20, 29, 29}, now));
 }
 
+// A word: tiles light up as they are pressed, and the submit clears them.
+TEST(PressedLooks, ShownAgainOnlyOnceEveryPressedPointLooksAsBeforeItsPress) {
+    const Frame before = MakeFrame();
+    const Point tiles[] = {{20, 20}, {60, 20}, {100, 60}};
+    PressedLooks looks;
+    ScreenImage scratch;
+    EXPECT_TRUE(looks.AllShownAgain(before, scratch));  // nothing pressed
+    Frame chain = before;
+    for (const Point tile : tiles) {
+        looks.Keep(chain, tile);
+        Paint(chain, {tile.x - 6, tile.y - 6, tile.x + 7, tile.y + 7}, 200);  // lit after its press
+    }
+    EXPECT_FALSE(looks.AllShownAgain(chain, scratch));
+    // The chain cleared but for one tile, or one pixel of it.
+    Frame partly = before;
+    Paint(partly, {100, 60, 101, 61}, 200);
+    EXPECT_FALSE(looks.AllShownAgain(partly, scratch));
+    EXPECT_TRUE(looks.AllShownAgain(before, scratch));
+    // A frame of another size shows none of them.
+    EXPECT_FALSE(looks.AllShownAgain(MakeFrame({kSize.x, kSize.y + 1}), scratch));
+    looks.Clear();
+    EXPECT_TRUE(looks.Empty());
+    EXPECT_TRUE(looks.AllShownAgain(chain, scratch));
+}
+
+TEST(PressedLooks, OnlyTheNewestPressesAreKeptAndPointsOffTheFrameNone) {
+    const Frame before = MakeFrame();
+    PressedLooks looks;
+    looks.Keep(before, {kSize.x + 5, 10});
+    EXPECT_TRUE(looks.Empty());
+    for (int i = 0; i <= PressedLooks::kKept; ++i) looks.Keep(before, {5 + 6 * i, 40});
+    ScreenImage scratch;
+    Frame changed = before;
+    Paint(changed, {5, 40, 6, 41}, 200);  // only the first press's point
+    EXPECT_TRUE(looks.AllShownAgain(changed, scratch));
+    Paint(changed, {5 + 6 * PressedLooks::kKept, 40, 6 + 6 * PressedLooks::kKept, 41}, 200);  // the newest
+    EXPECT_FALSE(looks.AllShownAgain(changed, scratch));
+}
+
 }  // namespace
 }  // namespace platform::wayland
