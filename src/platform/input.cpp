@@ -38,7 +38,11 @@ bool ClickAtEx(Desktop& desktop, WindowId window, std::int32_t x, std::int32_t y
     }
     if (restoreCursor) {
         desktop.Sleep(delayMs);
-        desktop.SetCursorPos(saved);
+        // Only a pointer still where the click left it goes back: one the
+        // player moved meanwhile stays, or their own next click would land
+        // where we put it.
+        const ServerHold still = desktop.HoldServer();
+        if (desktop.CursorPos() == target) desktop.SetCursorPos(saved);
     }
     return true;
 }

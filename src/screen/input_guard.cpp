@@ -169,6 +169,9 @@ GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, C
     // the title once more, with the display server held until the press is in.
     platform::ServerHold hold = desktop.HoldServer();
     if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
+    // The player's hand may have moved after the check above: their click
+    // may follow at once, and would land where ours puts the pointer.
+    if (PlayerActive(desktop)) return GuardVerdict::PlayerActive;
     if (!platform::ClickAtEx(desktop, area.gameWindow, point.x, point.y, false, true, false, delayMs, std::move(hold)))
         return desktop.IsWindow(area.gameWindow) ? GuardVerdict::InputRefused : GuardVerdict::WindowGone;
     return GuardVerdict::Clear;

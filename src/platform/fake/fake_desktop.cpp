@@ -153,6 +153,19 @@ bool FakeDesktop::KeyDown(int virtualKey) {
 
 void FakeDesktop::Sleep(int milliseconds) {
     if (milliseconds > 0) now_ += static_cast<std::uint32_t>(milliseconds);
+    MoveCursorByUserIfDue(Moment::NextSleep);
+}
+
+ServerHold FakeDesktop::HoldServer() {
+    MoveCursorByUserIfDue(Moment::NextHold);
+    return {};
+}
+
+void FakeDesktop::MoveCursorByUserIfDue(Moment now) {
+    if (!userMoveLater_ || userMoveLater_->first != now) return;
+    const Point to = userMoveLater_->second;
+    userMoveLater_.reset();
+    MoveCursorByUser(to);
 }
 
 // --- FakeControls ----------------------------------------------------------

@@ -100,6 +100,11 @@ public:
     // The user's hands: not recorded as input events. While the desktop
     // watches the player, each of them is the player's input at that moment.
     virtual void MoveCursorByUser(Point screen) = 0;
+    // The same move at a later moment: when the server is next held (after
+    // a guard's check, before the input it guards), or at the end of the
+    // next Sleep (while a click waits to put the pointer back).
+    enum class Moment { NextHold, NextSleep };
+    virtual void MoveCursorByUserAt(Moment moment, Point screen) = 0;
     virtual void HoldPhysicalButton(MouseButton button, bool held) = 0;
     virtual void HoldKey(int virtualKey, bool held) = 0;
     virtual void SetButtonsSwapped(bool swapped) = 0;
@@ -168,6 +173,8 @@ public:
     void SetPointsNotShown(Rect rect) override { notShown_ = rect; }
     bool WindowShownAt(WindowId window, Point screen) override;
     void MoveCursorByUser(Point screen) override;
+    void MoveCursorByUserAt(Moment moment, Point screen) override { userMoveLater_ = {moment, screen}; }
+    ServerHold HoldServer() override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
     void SetButtonsSwapped(bool swapped) override { swapped_ = swapped; }
@@ -188,6 +195,7 @@ private:
     FakeWindow* Seen(WindowId window);
     Entry* Find(WindowId window);
     MouseButton PhysicalOf(MouseButton logical) const;
+    void MoveCursorByUserIfDue(Moment now);
 
     std::vector<Entry> windows_;  // topmost first
     WindowId nextId_ = 0x400001;
@@ -209,6 +217,7 @@ private:
     std::uint32_t now_ = 0;
     bool watchingPlayer_ = false;
     std::optional<std::uint32_t> lastPlayerInput_;
+    std::optional<std::pair<Moment, Point>> userMoveLater_;
     std::vector<InputEvent> events_;
     int captures_ = 0;
 };

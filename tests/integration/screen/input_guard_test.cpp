@@ -202,6 +202,18 @@ TEST(GuardRefused, APressTheDesktopDoesNotSendIsRefused) {
     EXPECT_EQ(GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35), GuardVerdict::Clear);
 }
 
+// The player's hand moved after the check, before the press: their click
+// may follow at once and would land on the tile ours put the pointer on.
+TEST(GuardRefused, APlayerMoveAfterTheCheckSendsNothing) {
+    Desk s;
+    s.LocateAndConfirm();
+    s.fake.WatchPlayer(true);
+    s.fake.MoveCursorByUserAt(FakeDesktop::Moment::NextHold, {700, 700});
+    EXPECT_EQ(GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35), GuardVerdict::PlayerActive);
+    EXPECT_TRUE(s.fake.Events().empty());
+    EXPECT_EQ(s.fake.CursorPos(), (Point{700, 700}));
+}
+
 TEST(GuardButton, AGameButtonNeedsNoConfirmedBoardButTheRightPage) {
     Desk s;
     s.LocateAndConfirm();

@@ -61,6 +61,20 @@ TEST_F(Click, ReleasesFirstThenMovesClicksWaitsAndRestores) {
     EXPECT_EQ(fake.TickCount(), 1035u);
 }
 
+// Put back, the pointer would carry the player's own next click to
+// wherever it was before ours.
+TEST_F(Click, APointerThePlayerMovedWhileTheClickWaitedStaysWhereTheyPutIt) {
+    fake.MoveCursorByUserAt(FakeDesktop::Moment::NextSleep, {700, 650});
+    EXPECT_TRUE(ClickAt(desktop, window, 10, 20, false, true, 35));
+    EXPECT_EQ(fake.Events(), (std::vector<InputEvent>{
+                                 InputEvent::Button(1000, L, false, {5, 6}),
+                                 InputEvent::Move(1000, {310, 420}),
+                                 InputEvent::Button(1000, L, true, {310, 420}),
+                                 InputEvent::Button(1000, L, false, {310, 420}),
+                             }));
+    EXPECT_EQ(fake.CursorPos(), (Point{700, 650}));
+}
+
 TEST_F(Click, DoubleClickWithTheRightButton) {
     EXPECT_TRUE(ClickAtEx(desktop, window, 0, 0, true, true, true, 50));
     EXPECT_EQ(fake.Events(), (std::vector<InputEvent>{
