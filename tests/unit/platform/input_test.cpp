@@ -30,6 +30,13 @@ protected:
     FakeDesktop fake;
     Desktop& desktop = fake;
     WindowId window = kNoWindow;
+    // A left click at window point (10, 20) from the cursor at (5, 6), at time 1000.
+    const std::vector<InputEvent> kClickAtWindow10x20{
+        InputEvent::Button(1000, L, false, {5, 6}),
+        InputEvent::Move(1000, {310, 420}),
+        InputEvent::Button(1000, L, true, {310, 420}),
+        InputEvent::Button(1000, L, false, {310, 420}),
+    };
 };
 
 TEST_F(Click, WindowPointsAreCountedFromTheOuterCorner) {
@@ -50,13 +57,9 @@ TEST_F(Click, WindowToScreenLeavesThePointOfAGoneWindow) {
 
 TEST_F(Click, ReleasesFirstThenMovesClicksWaitsAndRestores) {
     EXPECT_TRUE(ClickAt(desktop, window, 10, 20, false, true, 35));
-    EXPECT_EQ(fake.Events(), (std::vector<InputEvent>{
-                                 InputEvent::Button(1000, L, false, {5, 6}),
-                                 InputEvent::Move(1000, {310, 420}),
-                                 InputEvent::Button(1000, L, true, {310, 420}),
-                                 InputEvent::Button(1000, L, false, {310, 420}),
-                                 InputEvent::Move(1035, {5, 6}),
-                             }));
+    std::vector<InputEvent> expected = kClickAtWindow10x20;
+    expected.push_back(InputEvent::Move(1035, {5, 6}));
+    EXPECT_EQ(fake.Events(), expected);
     EXPECT_EQ(fake.CursorPos(), (Point{5, 6}));
     EXPECT_EQ(fake.TickCount(), 1035u);
 }
@@ -66,12 +69,7 @@ TEST_F(Click, ReleasesFirstThenMovesClicksWaitsAndRestores) {
 TEST_F(Click, APointerThePlayerMovedWhileTheClickWaitedStaysWhereTheyPutIt) {
     fake.MoveCursorByUserAt(FakeDesktop::Moment::NextSleep, {700, 650});
     EXPECT_TRUE(ClickAt(desktop, window, 10, 20, false, true, 35));
-    EXPECT_EQ(fake.Events(), (std::vector<InputEvent>{
-                                 InputEvent::Button(1000, L, false, {5, 6}),
-                                 InputEvent::Move(1000, {310, 420}),
-                                 InputEvent::Button(1000, L, true, {310, 420}),
-                                 InputEvent::Button(1000, L, false, {310, 420}),
-                             }));
+    EXPECT_EQ(fake.Events(), kClickAtWindow10x20);
     EXPECT_EQ(fake.CursorPos(), (Point{700, 650}));
 }
 
@@ -90,12 +88,7 @@ TEST_F(Click, DoubleClickWithTheRightButton) {
 
 TEST_F(Click, WithoutRestoreTheCursorStaysAndNoTimePasses) {
     EXPECT_TRUE(ClickAt(desktop, window, 10, 20, false, false, 35));
-    EXPECT_EQ(fake.Events(), (std::vector<InputEvent>{
-                                 InputEvent::Button(1000, L, false, {5, 6}),
-                                 InputEvent::Move(1000, {310, 420}),
-                                 InputEvent::Button(1000, L, true, {310, 420}),
-                                 InputEvent::Button(1000, L, false, {310, 420}),
-                             }));
+    EXPECT_EQ(fake.Events(), kClickAtWindow10x20);
     EXPECT_EQ(fake.CursorPos(), (Point{310, 420}));
     EXPECT_EQ(fake.TickCount(), 1000u);
 }
