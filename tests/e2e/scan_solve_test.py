@@ -232,7 +232,9 @@ def run_autoplay(args, workdir):
                 expect(event is not None, f'only {len(words)} words logged: {words}')
                 words.append(event)
             # After the last column the first word comes again.
-            expect(words == expected + expected[:1], f'words logged: {words}')
+            # A lost or stray press shows in the page's tile events beside the clicks Quillrush traced.
+            expect(words == expected + expected[:1],
+                   f'words logged: {words}\nboard events: {log.received}\ntrace: {app.seen}')
             click_button(app, 1034)
             app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
             # The clicks brought the browser to the front for longer than the
