@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace platform::wayland {
 namespace {
@@ -44,6 +45,7 @@ struct FrameSource::Impl {
     mutable std::mutex lock;
     Frame latest;           // guarded by lock
     bool haveFrame = false; // guarded by lock
+    std::function<void(const Frame&)> watch;  // set before the stream starts
     std::atomic<std::uint64_t> frames{0};
     std::atomic<bool> failed{false};
 
@@ -117,6 +119,7 @@ struct FrameSource::Impl {
         latest.pixels.swap(spare);
         haveFrame = true;
         ++frames;
+        if (watch) watch(latest);
     }
 
     static void OnCoreError(void* data, std::uint32_t id, int, int, const char*) {
@@ -209,6 +212,11 @@ void FrameSource::Stop() {
     impl_->Stop();
     std::lock_guard guard(impl_->lock);
     impl_->haveFrame = false;
+}
+
+void FrameSource::SetWatcher(std::function<void(const Frame&)> watch) {
+    std::lock_guard guard(impl_->lock);
+    impl_->watch = std::move(watch);
 }
 
 bool FrameSource::WithLatest(const std::function<void(const Frame&)>& use) const {

@@ -24,6 +24,10 @@ public:
     bool Start(int pipewireFd, std::uint32_t node);
     void Stop();
 
+    // Calls `watch` with each new frame, on PipeWire's thread under the
+    // frame lock: for a look at every frame, not only at the newest when a
+    // reader asks. Set before Start.
+    void SetWatcher(std::function<void(const Frame&)> watch);
     // Calls `use` with the newest frame under the lock; false (and no call)
     // when none has arrived yet.
     bool WithLatest(const std::function<void(const Frame&)>& use) const;

@@ -76,6 +76,9 @@ public:
             options_.pointerSpace = PointerSpaceFor(desktop ? desktop : "");
         }
         if (!options_.askAgainAfter) options_.askAgainAfter = AskAgainFromEnvironment();
+        // Every frame, not only those a read happens to see: a tile lit
+        // and cleared between two reads still counts as drawn.
+        frames_.SetWatcher([this](const Frame& frame) { pressedLooks_.Observe(frame); });
     }
 
     ~PortalDesktop() override {

@@ -1,6 +1,7 @@
 #include "platform/wayland/portal/reference_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace platform::wayland {
@@ -27,13 +28,34 @@ Rect PatchAround(Point point, Point frameSize) {
 bool PatchUnchanged(const Rect& referenceRect, const quillrush::ScreenImage& reference, const Rect& patch,
                     const quillrush::ScreenImage& now) {
     if (!Fits(referenceRect, reference) || !Fits(patch, now) || !Contains(referenceRect, patch)) return false;
+    // Stored rows run bottom-up.
+    const auto was = [&](std::int32_t x, std::int32_t y) {
+        return reference.Row(referenceRect.bottom - 1 - y) + static_cast<std::size_t>(x - referenceRect.left) * 3;
+    };
     const std::size_t bytes = static_cast<std::size_t>(patch.width()) * 3;
-    const std::size_t column = static_cast<std::size_t>(patch.left - referenceRect.left) * 3;
     for (std::int32_t y = patch.top; y < patch.bottom; ++y) {
-        // Stored rows run bottom-up.
-        const unsigned char* was = reference.Row(referenceRect.bottom - 1 - y) + column;
         const unsigned char* is = now.Row(patch.bottom - 1 - y);
-        if (std::memcmp(was, is, bytes) != 0) return false;
+        if (std::memcmp(was(patch.left, y), is, bytes) == 0) continue;
+        for (std::int32_t x = patch.left; x < patch.right; ++x, is += 3) {
+            const unsigned char* old = was(x, y);
+            if (std::memcmp(old, is, 3) == 0) continue;
+            // Only an edge may be drawn anew, and only in its own colours:
+            // the range of the reference around it (edges of one pixel
+            // reach past the patch, so the reference beyond it counts).
+            std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
+            for (std::int32_t ny = std::max(y - 1, referenceRect.top); ny <= std::min(y + 1, referenceRect.bottom - 1); ++ny)
+                for (std::int32_t nx = std::max(x - 1, referenceRect.left); nx <= std::min(x + 1, referenceRect.right - 1);
+                     ++nx)
+                    for (int c = 0; c < 3; ++c) {
+                        low[c] = std::min<int>(low[c], was(nx, ny)[c]);
+                        high[c] = std::max<int>(high[c], was(nx, ny)[c]);
+                    }
+            bool edge = false;
+            for (int c = 0; c < 3; ++c) edge = edge || high[c] - low[c] >= kEdgeContrast;
+            if (!edge) return false;
+            for (int c = 0; c < 3; ++c)
+                if (is[c] + kEdgeSlack < low[c] || is[c] > high[c] + kEdgeSlack) return false;
+        }
     }
     return true;
 }
@@ -114,6 +136,7 @@ void PressedLooks::Keep(const Frame& frame, Point point) {
     const Point size{frame.width, frame.height};
     const Rect patch = PatchAround(point, size);
     if (patch.empty()) return;
+    std::lock_guard guard(lock_);
     if (count_ == kKept) {
         std::rotate(looks_.begin(), looks_.begin() + 1, looks_.end());
         --count_;
@@ -122,17 +145,46 @@ void PressedLooks::Keep(const Frame& frame, Point point) {
     if (!CopyFrameRegion(frame, patch, look.image)) return;
     look.patch = patch;
     look.frameSize = size;
+    look.seenChanged = false;
     ++count_;
 }
 
+void PressedLooks::Observe(const Frame& frame) {
+    std::lock_guard guard(lock_);
+    for (int i = 0; i < count_; ++i) {
+        Look& look = looks_[static_cast<std::size_t>(i)];
+        if (!look.seenChanged && look.frameSize.x == frame.width && look.frameSize.y == frame.height &&
+            frame.valid() && !ShownAsKept(look, frame, observed_))
+            look.seenChanged = true;
+    }
+}
+
 bool PressedLooks::AllShownAgain(const Frame& frame, quillrush::ScreenImage& scratch) const {
+    std::lock_guard guard(lock_);
+    // A lone press is a button (Play Again, OK) that may open something new
+    // where it was: no look of it to wait for.
+    if (count_ == 1) return true;
     for (int i = 0; i < count_; ++i) {
         const Look& look = looks_[static_cast<std::size_t>(i)];
-        if (look.frameSize.x != frame.width || look.frameSize.y != frame.height) return false;
-        if (!CopyFrameRegion(frame, look.patch, scratch) || !PatchUnchanged(look.patch, look.image, look.patch, scratch))
-            return false;
+        if (i + 1 < count_ && !look.seenChanged) return false;
+        if (!ShownAsKept(look, frame, scratch)) return false;
     }
     return true;
+}
+
+bool PressedLooks::Empty() const {
+    std::lock_guard guard(lock_);
+    return count_ == 0;
+}
+
+void PressedLooks::Clear() {
+    std::lock_guard guard(lock_);
+    count_ = 0;
+}
+
+bool PressedLooks::ShownAsKept(const Look& look, const Frame& frame, quillrush::ScreenImage& scratch) const {
+    return look.frameSize.x == frame.width && look.frameSize.y == frame.height &&
+           CopyFrameRegion(frame, look.patch, scratch) && PatchUnchanged(look.patch, look.image, look.patch, scratch);
 }
 
 }  // namespace platform::wayland

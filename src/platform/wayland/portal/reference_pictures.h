@@ -2,8 +2,8 @@
 // What the screen showed where the game was last read. The portal tells
 // nothing of the stacking order, so a window dragged over some tiles would
 // go unseen by the guard. Instead, a click point counts as the game's only
-// while the pixels around it are exactly those of the newest capture of some
-// size that covered them: the marker searches (the first one reads the whole
+// while the pixels around it are those of the newest capture of some
+// size that covered them (PatchUnchanged says how exactly): the marker searches (the first one reads the whole
 // share, so it covers the submit point) and the read of each tile, taken
 // right before each word's clicks.
 //
@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/desktop.h"
 #include "platform/wayland/portal/frame_convert.h"
@@ -37,10 +38,22 @@ inline constexpr std::int32_t kPatchReach = 4;
 // the point is off the frame.
 Rect PatchAround(Point point, Point frameSize);
 
-// Whether `now` (a 24-bit copy of `patch`, frame coordinates) shows exactly
-// the pixels `reference` (a 24-bit copy of `referenceRect`) has there. False
-// when the reference does not cover the whole patch or either is not a
-// 24-bit picture of its rectangle's size.
+// A browser drawing at a fractional scale may draw a glyph or a border
+// again a fraction of a pixel off when something near it changes (a
+// neighbouring tile lit): its edge pixels change, in the colours on either
+// side of the edge. A pixel counts as unchanged where it is exactly as
+// before, or where the reference has an edge around it (a 3x3 neighbourhood
+// spanning kEdgeContrast or more in some channel) and the new colour lies
+// within that neighbourhood's range, kEdgeSlack either side. A window over
+// the point shows in the flat parts of the patch (a tile's face, the inside
+// of a stroke), which must stay exactly as they were.
+inline constexpr int kEdgeContrast = 32;
+inline constexpr int kEdgeSlack = 8;
+
+// Whether `now` (a 24-bit copy of `patch`, frame coordinates) shows the
+// pixels `reference` (a 24-bit copy of `referenceRect`) has there, as above.
+// False when the reference does not cover the whole patch or either is not
+// a 24-bit picture of its rectangle's size.
 bool PatchUnchanged(const Rect& referenceRect, const quillrush::ScreenImage& reference, const Rect& patch,
                     const quillrush::ScreenImage& now);
 
@@ -84,7 +97,12 @@ private:
 // then change (the chain cleared) half-way through it and cut it short. A
 // frame shows the game done with our clicks once every pressed point looks
 // as it did before its press again (a tile unlit, the submit button as it
-// always is).
+// always is), and every press but the newest was seen changed in some frame
+// since (its tile lit): a busy browser draws a press late, so a frame made
+// after the submit may still show the last tile as it was before its press.
+// The newest press (the submit) need not change its point's look, and a
+// lone press (Play Again, OK) need not look as before either.
+// Keep and Clear come from the clicking thread, Observe from the stream's.
 class PressedLooks {
 public:
     // More presses than a word and its submit hold: the oldest go first.
@@ -93,20 +111,27 @@ public:
     // Copies the patch around `point` from `frame` (the one the press was
     // checked on); nothing for a point off the frame.
     void Keep(const Frame& frame, Point point);
-    // Whether every kept patch shows in `frame` exactly as kept; true when
-    // none is kept. `scratch` holds the copy of each patch.
+    // Notes the kept points that `frame`, a newer one, shows changed.
+    void Observe(const Frame& frame);
+    // Whether `frame` shows the game done with the kept presses (above);
+    // true when none is kept. `scratch` holds the copy of each patch.
     bool AllShownAgain(const Frame& frame, quillrush::ScreenImage& scratch) const;
-    bool Empty() const { return count_ == 0; }
-    void Clear() { count_ = 0; }
+    bool Empty() const;
+    void Clear();
 
 private:
     struct Look {
         Rect patch;
         Point frameSize;
         quillrush::ScreenImage image;
+        bool seenChanged = false;
     };
-    std::array<Look, kKept> looks_{};
+    bool ShownAsKept(const Look& look, const Frame& frame, quillrush::ScreenImage& scratch) const;
+
+    mutable std::mutex lock_;
+    std::array<Look, kKept> looks_{};  // guarded by lock_, as are the two below
     int count_ = 0;
+    quillrush::ScreenImage observed_;  // Observe's copy of each patch
 };
 
 }  // namespace platform::wayland

@@ -13,7 +13,8 @@ using quillrush::ScreenImage;
 
 constexpr Point kSize{120, 80};
 
-// A BGRx frame whose every pixel differs from its neighbours.
+// A BGRx frame whose every pixel differs from its neighbours, by a step no
+// larger than a smooth gradient's: no edges in it.
 Frame MakeFrame(Point size = kSize) {
     Frame frame;
     frame.width = size.x;
@@ -25,7 +26,7 @@ Frame MakeFrame(Point size = kSize) {
             std::uint8_t* p = frame.pixels.data() + y * frame.stride + x * 4;
             p[0] = static_cast<std::uint8_t>(x);
             p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x * 7 + y * 3);
+            p[2] = static_cast<std::uint8_t>(x + y);
             p[3] = 0;
         }
     return frame;
@@ -202,10 +203,79 @@ TEST(PatchUnchanged, MismatchedPicturesAreNotUnchanged) {
     EXPECT_FALSE(PatchUnchanged({0, 0, 60, 60}, ScreenImage{}, {20, 20, 29, 29}, now));
 }
 
+// A tile's face with a vertical stroke through the patch, its edges
+// antialiased, at a 9x9 patch around (20, 20).
+constexpr std::uint8_t kFace[3] = {0xc4, 0xe4, 0xf0};    // BGR
+constexpr std::uint8_t kStroke[3] = {0xb6, 0x59, 0x9b};
+constexpr std::uint8_t kBlend[3] = {0xbd, 0x9e, 0xc5};  // half of each
+
+void Put(Frame& frame, int x, int y, const std::uint8_t (&bgr)[3]) {
+    for (int c = 0; c < 3; ++c) frame.pixels[y * frame.stride + x * 4 + c] = bgr[c];
+}
+
+Frame StrokeFrame() {
+    Frame frame = MakeFrame();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) Put(frame, x, y, x >= 17 && x <= 23 ? kStroke : kFace);
+    for (int y = 0; y < 40; ++y) {
+        Put(frame, 16, y, kBlend);
+        Put(frame, 24, y, kBlend);
+    }
+    return frame;
+}
+
+bool PatchShown(const Frame& was, const Frame& is) {
+    ScreenImage reference, now;
+    const Rect region{0, 0, 40, 40};
+    const Rect patch = PatchAround({20, 20}, {is.width, is.height});
+    return CopyFrameRegion(was, region, reference) && CopyFrameRegion(is, patch, now) &&
+           PatchUnchanged(region, reference, patch, now);
+}
+
+// A browser at a fractional scale draws the stroke again a fraction of a
+// pixel off when a neighbouring tile lights up; anything else is a change.
+TEST(PatchUnchanged, OnlyEdgesMayBeDrawnAgainAndOnlyInTheirOwnColours) {
+    const Frame was = StrokeFrame();
+    struct Case {
+        const char* what;
+        void (*change)(Frame&);
+        bool shown;
+    };
+    const Case cases[] = {
+        {"the same pixels", [](Frame&) {}, true},
+        {"the stroke's edges drawn a little further left",
+         [](Frame& f) {
+             for (int y = 0; y < 40; ++y) {
+                 Put(f, 16, y, kStroke);
+                 Put(f, 24, y, kFace);
+                 Put(f, 23, y, kBlend);
+             }
+         },
+         true},
+        {"an edge pixel in a colour of neither side",
+         [](Frame& f) { Put(f, 16, 20, {0x10, 0x10, 0x10}); }, false},
+        {"a pixel of the tile's face one step off", [](Frame& f) { f.pixels[20 * f.stride + 18 * 4] ^= 1; }, false},
+        {"a pixel inside the stroke in the face's colour", [](Frame& f) { Put(f, 20, 20, kFace); }, false},
+        {"a window in the face's colour over the patch",
+         [](Frame& f) {
+             for (int y = 10; y < 30; ++y)
+                 for (int x = 10; x < 30; ++x) Put(f, x, y, kFace);
+         },
+         false},
+        {"the tile lit", [](Frame& f) { Paint(f, {0, 0, 40, 40}, 200); }, false},
+    };
+    for (const Case& c : cases) {
+        Frame is = was;
+        c.change(is);
+        EXPECT_EQ(PatchShown(was, is), c.shown) << c.what;
+    }
+}
+
 // A word: tiles light up as they are pressed, and the submit clears them.
 TEST(PressedLooks, ShownAgainOnlyOnceEveryPressedPointLooksAsBeforeItsPress) {
     const Frame before = MakeFrame();
     const Point tiles[] = {{20, 20}, {60, 20}, {100, 60}};
+    const Point submit{60, 70};
     PressedLooks looks;
     ScreenImage scratch;
     EXPECT_TRUE(looks.AllShownAgain(before, scratch));  // nothing pressed
@@ -213,7 +283,9 @@ TEST(PressedLooks, ShownAgainOnlyOnceEveryPressedPointLooksAsBeforeItsPress) {
     for (const Point tile : tiles) {
         looks.Keep(chain, tile);
         Paint(chain, {tile.x - 6, tile.y - 6, tile.x + 7, tile.y + 7}, 200);  // lit after its press
+        looks.Observe(chain);
     }
+    looks.Keep(chain, submit);  // its look does not change
     EXPECT_FALSE(looks.AllShownAgain(chain, scratch));
     // The chain cleared but for one tile, or one pixel of it.
     Frame partly = before;
@@ -223,8 +295,34 @@ TEST(PressedLooks, ShownAgainOnlyOnceEveryPressedPointLooksAsBeforeItsPress) {
     // A frame of another size shows none of them.
     EXPECT_FALSE(looks.AllShownAgain(MakeFrame({kSize.x, kSize.y + 1}), scratch));
     looks.Clear();
+    // Play Again, pressed alone, opens a new board where it was.
+    looks.Keep(before, {60, 70});
+    EXPECT_TRUE(looks.AllShownAgain(chain, scratch));
+    looks.Clear();
     EXPECT_TRUE(looks.Empty());
     EXPECT_TRUE(looks.AllShownAgain(chain, scratch));
+}
+
+// A busy browser draws a press late: a frame made after the submit can
+// still show the last tile as it was before its press, the chain not yet
+// drawn, let alone cleared.
+TEST(PressedLooks, ATileNoFrameShowedLitIsNotDoneWith) {
+    const Frame before = MakeFrame();
+    const Point tiles[] = {{20, 20}, {60, 20}};
+    PressedLooks looks;
+    ScreenImage scratch;
+    Frame chain = before;
+    looks.Keep(chain, tiles[0]);
+    Paint(chain, {14, 14, 27, 27}, 200);
+    looks.Observe(chain);
+    looks.Keep(chain, tiles[1]);  // drawn lit only after the submit
+    looks.Keep(chain, {60, 70});  // the submit
+    EXPECT_FALSE(looks.AllShownAgain(before, scratch));
+    Frame late = chain;
+    Paint(late, {54, 14, 67, 27}, 200);
+    looks.Observe(late);
+    EXPECT_FALSE(looks.AllShownAgain(late, scratch));
+    EXPECT_TRUE(looks.AllShownAgain(before, scratch));
 }
 
 TEST(PressedLooks, OnlyTheNewestPressesAreKeptAndPointsOffTheFrameNone) {
@@ -234,6 +332,9 @@ TEST(PressedLooks, OnlyTheNewestPressesAreKeptAndPointsOffTheFrameNone) {
     EXPECT_TRUE(looks.Empty());
     for (int i = 0; i <= PressedLooks::kKept; ++i) looks.Keep(before, {5 + 6 * i, 40});
     ScreenImage scratch;
+    Frame lit = before;
+    for (int i = 0; i <= PressedLooks::kKept; ++i) Paint(lit, {5 + 6 * i, 40, 6 + 6 * i, 41}, 200);
+    looks.Observe(lit);
     Frame changed = before;
     Paint(changed, {5, 40, 6, 41}, 200);  // only the first press's point
     EXPECT_TRUE(looks.AllShownAgain(changed, scratch));
