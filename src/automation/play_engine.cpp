@@ -279,7 +279,10 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
 }
 
 bool PlayEngine::InputAvailable() {
-    const std::string why = desktop_.InputUnavailable();
+    std::string why = desktop_.InputUnavailable();
+    // Nor is the board read while what the desktop reads lags our last
+    // word: it would still show that word's chain.
+    if (why.empty()) why = desktop_.LastClicksUnshown();
     if (why.empty()) {
         if (!noInputShown_.empty()) {
             noInputShown_.clear();
@@ -522,8 +525,9 @@ void PlayEngine::OnAutoPlayTick() {
         pausedForPlayer_ = false;
         ShowStatus(" ");
     }
-    // Nothing can be clicked: say why for as long as it lasts, and read
-    // nothing meanwhile (the next word starts from a fresh read anyway).
+    // Nothing can be clicked, or the board not read yet: say why for as long
+    // as it lasts, and read nothing meanwhile (the next word starts from a
+    // fresh read anyway).
     if (!InputAvailable()) {
         StartTimer(kAutoPlayTimer, kPlayerPollMs);
         return;

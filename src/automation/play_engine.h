@@ -118,8 +118,9 @@ private:
     // Auto-play's word in progress has been abandoned (timer 3 is stopped):
     // start timer 1 again for the next word.
     void EndTileClicks(int startColumn);
-    // Whether the desktop can send input now; says why not on the status
-    // line, once per reason, and clears that once input is back.
+    // Whether the desktop can send input now, and shows our last clicks
+    // done; says why not on the status line, once per reason, and clears
+    // that once both hold.
     bool InputAvailable();
     int IdleTickPeriod() const;
     int AfterWordTickPeriod() const;

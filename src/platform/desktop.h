@@ -150,6 +150,11 @@ public:
     // must ask the player for input asks here, so this is called only when
     // clicking is about to be needed.
     virtual std::string InputUnavailable() { return {}; }
+    // Empty once what this desktop reads shows the game's answer to our
+    // last clicks (a word's chain drawn and cleared), or when it reads the
+    // screen as it is now; otherwise a sentence for the status line. A
+    // board read before then would still show the last word.
+    virtual std::string LastClicksUnshown() { return {}; }
 
     // The user's pointer settings make the physical right button the primary one.
     virtual bool ButtonsSwapped() = 0;

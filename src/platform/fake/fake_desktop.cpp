@@ -131,7 +131,14 @@ bool FakeDesktop::SendMouseButton(MouseButton button, bool down) {
         injectedButtons_.erase(physical);
     }
     events_.push_back(InputEvent::Button(now_, button, down, cursor_));
+    if (!down) lastRelease_ = now_;
     return true;
+}
+
+std::string FakeDesktop::LastClicksUnshown() {
+    if (clicksShownAfter_ <= 0 || !lastRelease_ || now_ - *lastRelease_ >= static_cast<std::uint32_t>(clicksShownAfter_))
+        return {};
+    return clicksUnshown_;
 }
 
 bool FakeDesktop::SetCursorPos(Point screen) {

@@ -92,6 +92,10 @@ public:
     // While `reason` is not empty no pointer input goes out and
     // InputUnavailable() says it (a permission not given yet, say).
     virtual void SetInputUnavailable(std::string reason) = 0;
+    // After each button release, LastClicksUnshown() says `reason` for
+    // `milliseconds` of the fake clock, as a desktop whose picture lags the
+    // screen; 0 ends it.
+    virtual void SetClicksShownAfter(int milliseconds, std::string reason) = 0;
     // Screen points in `rect` do not count as the windows' own, as on a
     // desktop that judges a click point by its pixels when they changed
     // since the last read; an empty rectangle ends it.
@@ -145,6 +149,7 @@ public:
     std::string OutOfReachNote() override { return outOfReach_; }
     bool PointerReaches(Point screen) override;
     std::string InputUnavailable() override { return inputUnavailable_; }
+    std::string LastClicksUnshown() override;
     void WatchPlayer(bool on) override;
     std::optional<std::uint32_t> LastPlayerInput() override { return lastPlayerInput_; }
     std::uint32_t TickCount() override { return now_; }
@@ -170,6 +175,10 @@ public:
     void SetPointerUnreachable(Rect screen) override { unreachable_ = screen; }
     void RefusePress(int nth) override { pressesUntilRefusal_ = nth; }
     void SetInputUnavailable(std::string reason) override { inputUnavailable_ = std::move(reason); }
+    void SetClicksShownAfter(int milliseconds, std::string reason) override {
+        clicksShownAfter_ = milliseconds;
+        clicksUnshown_ = std::move(reason);
+    }
     void SetPointsNotShown(Rect rect) override { notShown_ = rect; }
     bool WindowShownAt(WindowId window, Point screen) override;
     void MoveCursorByUser(Point screen) override;
@@ -206,6 +215,9 @@ private:
     std::string outOfReach_;
     Rect unreachable_;
     std::string inputUnavailable_;
+    int clicksShownAfter_ = 0;
+    std::string clicksUnshown_;
+    std::optional<std::uint32_t> lastRelease_;
     Rect notShown_{};
     int pressesUntilRefusal_ = 0;  // counts down to the refused press; 0: none
     Point cursor_;

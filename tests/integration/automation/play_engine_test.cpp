@@ -910,6 +910,29 @@ TEST_F(Engine, WithoutInputAutoPlaySaysWhyAndClicksNothingUntilItIsBack) {
     EXPECT_EQ(Words(), (std::vector<std::string>{"CKN"}));
 }
 
+// A desktop whose picture lags the screen (the portal's stream on a busy
+// machine): the next word is read, and clicked, only once the picture
+// shows the last one done, and the status line says what auto-play waits
+// for meanwhile.
+TEST_F(Engine, NoWordIsReadBeforeTheDesktopShowsTheLastOneDone) {
+    const std::string why = "Waiting for the shared screen to show the last word";
+    settings_.PlaySpeed = 1;
+    fake_.SetClicksShownAfter(2500, why);  // beyond the 1 s tick after a word
+    PlayEngine& engine = Make();
+    engine.ToggleAutoPlay();
+    RunUntil(engine, [&] { return Words().size() >= 3; });
+    const std::vector<Click> clicks = Clicks();
+    bool waited = false;
+    for (std::size_t i = 1; i < clicks.size(); ++i)
+        if (clicks[i - 1].target == "submit") {
+            EXPECT_GE(clicks[i].time - clicks[i - 1].time, 2500u) << "click " << i;
+            waited = true;
+        }
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(std::find(status_.texts().begin(), status_.texts().end(), why) != status_.texts().end());
+    EXPECT_EQ(Words()[0], "CKN");
+}
+
 // A new tab comes to the front of the game's window between two tiles and
 // goes again: the pixels never changed, but no click goes out until the
 // board has been read twice alike since.

@@ -36,15 +36,19 @@ constexpr auto kFirstMotionSettle = std::chrono::milliseconds(500);
 constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 // The longest the first call waits for a remembered share to come back.
 constexpr auto kRestoreWait = std::chrono::milliseconds(1000);
-// The longest a read of the board waits for a frame, made after our last
-// click, that shows every point we pressed as it looked before (a word's
-// chain cleared). On a busy machine the browser repaints a few hundred
-// milliseconds late, and frames come for other reasons meanwhile (our own
-// status line): read before, a board shows the chain of the word just
-// played, and the clicks of the next word then find their tiles changed
-// ("covered") and cut it short. A press whose point never looks the same
-// again (a button that opens the next round) costs one such wait.
-constexpr auto kFrameAfterClickWait = std::chrono::milliseconds(1000);
+// A read of the board waits, up to this long after our last click, for a
+// frame that shows the game done with our presses (a word's chain drawn,
+// then cleared: PressedLooks). On a busy machine the browser repaints a few
+// hundred milliseconds late, and frames come for other reasons meanwhile
+// (our own status line): read before, a board shows the chain of the word
+// just played, and the clicks of the next word then find their tiles
+// changed ("covered") and cut it short.
+constexpr std::int64_t kFrameAfterClickWaitNs = 1'000'000'000;
+// Auto-play asks before it reads (LastClicksUnshown), without blocking, for
+// up to this long: under load a browser at a fractional scale takes more
+// than a second to draw a word and clear it, and mutter sends only a few
+// frames a second. A tile whose lit look no frame showed costs all of it.
+constexpr std::int64_t kClicksShownLongestNs = 3'000'000'000;
 // The longest a click check waits for a frame made after our own window
 // moved; beyond it the click is refused, as for a covered point.
 constexpr auto kFrameAfterOwnChangeWait = std::chrono::milliseconds(1000);
@@ -177,19 +181,14 @@ public:
         // Reads that become references (reference_pictures.h) show the
         // screen after our last click, where it changes within the wait.
         if (clickedAt_ && region.width() >= kReferenceMinSide && region.height() >= kReferenceMinSide) {
-            const auto until = Clock::now() + kFrameAfterClickWait;
-            while (!frames_.Failed() && Clock::now() < until) {
-                bool done = false;
-                frames_.WithLatest([&](const Frame& frame) {
-                    // A stream without frame times: the looks alone tell.
-                    const bool after = frame.madeAt == 0 || frame.madeAt > *clickedAt_;
-                    done = after && pressedLooks_.AllShownAgain(frame, patch_);
-                });
-                if (done) break;
+            while (!frames_.Failed() && MonotonicNanoseconds() < *clickedAt_ + kFrameAfterClickWaitNs &&
+                   !ClicksShown())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // Not yet shown: auto-play still waits before its next read.
+            if (ClicksShown() || MonotonicNanoseconds() >= *clickedAt_ + kClicksShownLongestNs) {
+                clickedAt_.reset();
+                pressedLooks_.Clear();
             }
-            clickedAt_.reset();
-            pressedLooks_.Clear();
         }
         bool copied = false;
         Point size{};
@@ -201,6 +200,13 @@ public:
         // Kept after the lock is let go: the copy is the caller's picture.
         if (had && copied) references_.Keep(region, size, out);
         return had && copied;
+    }
+
+    std::string LastClicksUnshown() override {
+        if (!clickedAt_ || MonotonicNanoseconds() >= *clickedAt_ + kClicksShownLongestNs || frames_.Failed() ||
+            ClicksShown())
+            return {};
+        return kWaitingForLastWord;
     }
 
     void SendKey(int virtualKey, bool down) override {
@@ -320,6 +326,18 @@ private:
         if (!frameSize_ || !share_ || !share_->stream.width || !share_->stream.height) return std::nullopt;
         return PointerMapping::For(*frameSize_, Point{*share_->stream.width, *share_->stream.height},
                                    *options_.pointerSpace);
+    }
+
+    // Whether the newest frame, made after our last click, shows the game
+    // done with our presses.
+    bool ClicksShown() {
+        bool done = false;
+        frames_.WithLatest([&](const Frame& frame) {
+            // A stream without frame times: the looks alone tell.
+            const bool after = frame.madeAt == 0 || frame.madeAt > *clickedAt_;
+            done = after && pressedLooks_.AllShownAgain(frame, patch_);
+        });
+        return done;
     }
 
     void NoteOwnChange() { ownChange_.Changed(MonotonicNanoseconds(), frames_.FramesReceived()); }
@@ -476,9 +494,9 @@ private:
     std::optional<Clock::time_point> pixelsSettledAt_;
     std::optional<Clock::time_point> inputSettledAt_;
     std::optional<Point> cursor_;
-    std::optional<std::int64_t> clickedAt_;  // our last release (CLOCK_MONOTONIC ns), until a read waited
+    std::optional<std::int64_t> clickedAt_;  // our last release (CLOCK_MONOTONIC ns), until a read sees it shown
     ReferencePictures references_;  // what the last large captures showed
-    PressedLooks pressedLooks_;     // our click points before their presses, until a read waited
+    PressedLooks pressedLooks_;     // our click points before their presses, as long as clickedAt_
     OwnWindowChange ownChange_;     // our windows' last change, until a frame shows it
     std::unique_ptr<x11::OwnWindowsWatch> ownX_ = x11::OwnWindowsWatch::Open();  // none without Xwayland
     quillrush::ScreenImage patch_;   // the pixels around a click point now

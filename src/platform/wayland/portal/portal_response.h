@@ -65,6 +65,7 @@ StartVerdict JudgeStart(const PortalResponse& response, bool wantInput);
 inline constexpr const char* kAskingToShare = "Sharing dialog: pick the screen with the game";
 inline constexpr const char* kAskingToClick = "Allow remote interaction so auto-play can click";
 inline constexpr const char* kWaitingForScreen = "Waiting for the shared screen's first picture";
+inline constexpr const char* kWaitingForLastWord = "Waiting for the shared screen to show the last word";
 inline constexpr const char* kShareRefused = "Screen sharing refused: the game cannot be read";
 inline constexpr const char* kClickRefused = "Remote interaction refused: Quillrush will not click";
 inline constexpr const char* kShareEnded = "Screen sharing ended: the game cannot be read";
