@@ -240,7 +240,7 @@ def scan_once_shared(app, layout_case, attempts=5):
     for attempt in range(attempts):
         before = press(app, 1035, place=None)
         app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan')
-        if not any(line.startswith((ASKING_TO_SHARE, 'status Waiting for the shared')) for line in app.seen[before:]):
+        if not any(line.startswith((ASKING_TO_SHARE, 'status Waiting for the shared', 'status Bringing back')) for line in app.seen[before:]):
             break
         time.sleep(1)
     app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan
@@ -292,9 +292,11 @@ def run_scan_and_restore(args, workdir):
                 wait_for_board(log, driver)
                 before = press(app, 1035)
                 tiles = app.wait_for(lambda line: line.startswith('tiles '), 'the end of the first scan')
-                if any(line.startswith('status Waiting for the shared') for line in app.seen[before:]):
-                    # Under load the restored stream's first picture can come
-                    # late; the press says so (and asks nothing): press again.
+                if any(line.startswith(('status Waiting for the shared', 'status Bringing back the screen share'))
+                       for line in app.seen[before:]):
+                    # Under load the share, or the restored stream's first
+                    # picture, can come back late; the press says so (and
+                    # asks nothing): press again.
                     scan_once_shared(app, 'scan-easy')
                 else:
                     app.lines.put(tiles)

@@ -103,7 +103,9 @@ public:
         if (askAfterStop_) return kShareEnded;
         switch (pixels.state) {
         case SessionState::Idle: return {};  // nothing asked yet: the first need asks
-        case SessionState::Asking: return kAskingToShare;
+        // A remembered share asks nothing, but takes longer than the press
+        // waits on a busy machine.
+        case SessionState::Asking: return restoring_ ? kRestoringShare : kAskingToShare;
         case SessionState::Running: return {};
         case SessionState::Refused:
         case SessionState::Ended:
@@ -368,10 +370,12 @@ private:
             if (pixelsSettledAt_ && Clock::now() - *pixelsSettledAt_ < *options_.askAgainAfter) return;
             askAfterStop_ = false;
             pixelsSettledAt_.reset();
+            restoring_ = false;
             client_.Start(Which::ScreenCast, std::nullopt);
         } else if (pixels.state == SessionState::Idle) {
             std::optional<std::string> token = StoredToken();
             const bool restoring = token.has_value();
+            restoring_ = restoring;
             client_.Start(Which::ScreenCast, std::move(token));
             // A remembered share comes back without a dialog within a few
             // tens of milliseconds: wait that long (bounded), so the press
@@ -387,6 +391,7 @@ private:
             if (Clock::now() - *pixelsSettledAt_ < *options_.askAgainAfter) return;
             pixelsSettledAt_.reset();
             // After a "no" or a stop the player is asked again, not restored silently.
+            restoring_ = false;
             client_.Start(Which::ScreenCast, std::nullopt);
         }
     }
@@ -501,6 +506,7 @@ private:
     std::unique_ptr<x11::OwnWindowsWatch> ownX_ = x11::OwnWindowsWatch::Open();  // none without Xwayland
     quillrush::ScreenImage patch_;   // the pixels around a click point now
     bool askAfterStop_ = false;
+    bool restoring_ = false;  // the share asked for last came with a restore token
     bool armed_ = false;  // the last motion went through: a press lands where it put the pointer
     bool pressed_[2] = {false, false};
     Clock::time_point lastInput_{};

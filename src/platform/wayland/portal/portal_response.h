@@ -63,6 +63,7 @@ StartVerdict JudgeStart(const PortalResponse& response, bool wantInput);
 
 // Status texts, short enough for the status line.
 inline constexpr const char* kAskingToShare = "Sharing dialog: pick the screen with the game";
+inline constexpr const char* kRestoringShare = "Bringing back the screen share allowed before";
 inline constexpr const char* kAskingToClick = "Allow remote interaction so auto-play can click";
 inline constexpr const char* kWaitingForScreen = "Waiting for the shared screen's first picture";
 inline constexpr const char* kWaitingForLastWord = "Waiting for the shared screen to show the last word";
