@@ -163,13 +163,14 @@ bool PressedLooks::AllShownAgain(const Frame& frame, quillrush::ScreenImage& scr
     std::lock_guard guard(lock_);
     // A lone press is a button (Play Again, OK) that may open something new
     // where it was: no look of it to wait for.
-    if (count_ == 1) return true;
+    if (count_ <= 1) return true;
+    bool drawn = false;
     for (int i = 0; i < count_; ++i) {
         const Look& look = looks_[static_cast<std::size_t>(i)];
-        if (i + 1 < count_ && !look.seenChanged) return false;
+        drawn = drawn || (i + 1 < count_ && look.seenChanged);
         if (!ShownAsKept(look, frame, scratch)) return false;
     }
-    return true;
+    return drawn;
 }
 
 bool PressedLooks::Empty() const {

@@ -97,11 +97,14 @@ private:
 // then change (the chain cleared) half-way through it and cut it short. A
 // frame shows the game done with our clicks once every pressed point looks
 // as it did before its press again (a tile unlit, the submit button as it
-// always is), and every press but the newest was seen changed in some frame
-// since (its tile lit): a busy browser draws a press late, so a frame made
-// after the submit may still show the last tile as it was before its press.
-// The newest press (the submit) need not change its point's look, and a
-// lone press (Play Again, OK) need not look as before either.
+// always is), after some press but the newest was seen changed in an
+// earlier frame (its tile lit). A busy browser draws a press late, so a
+// frame made after the submit may still show the tiles as they were before
+// their presses; but a tile seen lit is unlit again only once the game took
+// the submit, and so every press before it. The stream of a large monitor
+// may bring only two frames a second and miss a tile lit for less: one seen
+// is enough. The newest press (the submit) need not change its point's
+// look, and a lone press (Play Again, OK) need not look as before either.
 // Keep and Clear come from the clicking thread, Observe from the stream's.
 class PressedLooks {
 public:

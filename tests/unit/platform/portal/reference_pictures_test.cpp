@@ -304,25 +304,22 @@ TEST(PressedLooks, ShownAgainOnlyOnceEveryPressedPointLooksAsBeforeItsPress) {
 }
 
 // A busy browser draws a press late: a frame made after the submit can
-// still show the last tile as it was before its press, the chain not yet
-// drawn, let alone cleared.
-TEST(PressedLooks, ATileNoFrameShowedLitIsNotDoneWith) {
+// still show the tiles as before their presses, or the chain half drawn.
+// Only a frame that shows a tile seen lit unlit again counts, whether or
+// not the others were seen lit (the stream of a large monitor misses some).
+TEST(PressedLooks, DoneOnlyOnceATileSeenLitIsUnlitAgain) {
     const Frame before = MakeFrame();
     const Point tiles[] = {{20, 20}, {60, 20}};
     PressedLooks looks;
     ScreenImage scratch;
-    Frame chain = before;
-    looks.Keep(chain, tiles[0]);
-    Paint(chain, {14, 14, 27, 27}, 200);
-    looks.Observe(chain);
-    looks.Keep(chain, tiles[1]);  // drawn lit only after the submit
-    looks.Keep(chain, {60, 70});  // the submit
-    EXPECT_FALSE(looks.AllShownAgain(before, scratch));
-    Frame late = chain;
-    Paint(late, {54, 14, 67, 27}, 200);
-    looks.Observe(late);
-    EXPECT_FALSE(looks.AllShownAgain(late, scratch));
-    EXPECT_TRUE(looks.AllShownAgain(before, scratch));
+    for (const Point tile : tiles) looks.Keep(before, tile);
+    looks.Keep(before, {60, 70});  // the submit
+    EXPECT_FALSE(looks.AllShownAgain(before, scratch));  // none drawn yet
+    Frame firstLit = before;
+    Paint(firstLit, {14, 14, 27, 27}, 200);
+    looks.Observe(firstLit);
+    EXPECT_FALSE(looks.AllShownAgain(firstLit, scratch));
+    EXPECT_TRUE(looks.AllShownAgain(before, scratch));  // the second one lit and cleared unseen
 }
 
 TEST(PressedLooks, OnlyTheNewestPressesAreKeptAndPointsOffTheFrameNone) {
