@@ -57,6 +57,9 @@ void BM_ClickPointCheckScale2(benchmark::State& state) {
     quillrush::ScreenImage area, patch;
     CopyFrameRegion(ScaleTwoFrame(), kGameArea, area);
     references.Keep(kGameArea, kFrame, area);
+    const Rect first = PatchAround(kTile, kFrame);
+    CopyFrameRegion(ScaleTwoFrame(), first, patch);
+    if (!references.Unchanged(first, kFrame, patch)) state.SkipWithError("the unchanged point was refused");
     for (auto _ : state) {
         const Rect around = PatchAround(kTile, kFrame);
         CopyFrameRegion(ScaleTwoFrame(), around, patch);
