@@ -240,7 +240,8 @@ def scan_once_shared(app, layout_case, attempts=5):
     for attempt in range(attempts):
         before = press(app, 1035, place=None)
         app.wait_for(lambda line: line.startswith('tiles '), 'the end of the scan')
-        if not any(line.startswith((ASKING_TO_SHARE, 'status Waiting for the shared', 'status Bringing back')) for line in app.seen[before:]):
+        waiting = (ASKING_TO_SHARE, 'status Waiting for the shared', 'status Bringing back')
+        if not any(line.startswith(waiting) for line in app.seen[before:]):
             break
         time.sleep(1)
     app.lines.put('tiles ' + app.seen[-1][6:])  # the last scan's letters, for expect_scan

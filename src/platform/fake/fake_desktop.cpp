@@ -136,8 +136,8 @@ bool FakeDesktop::SendMouseButton(MouseButton button, bool down) {
 }
 
 std::string FakeDesktop::LastClicksUnshown() {
-    if (clicksShownAfter_ <= 0 || !lastRelease_ || now_ - *lastRelease_ >= static_cast<std::uint32_t>(clicksShownAfter_))
-        return {};
+    const auto after = static_cast<std::uint32_t>(clicksShownAfter_);
+    if (clicksShownAfter_ <= 0 || !lastRelease_ || now_ - *lastRelease_ >= after) return {};
     return clicksUnshown_;
 }
 

@@ -43,9 +43,10 @@ bool PatchUnchanged(const Rect& referenceRect, const quillrush::ScreenImage& ref
             // the range of the reference around it (edges of one pixel
             // reach past the patch, so the reference beyond it counts).
             std::array<int, 3> low{255, 255, 255}, high{0, 0, 0};
-            for (std::int32_t ny = std::max(y - 1, referenceRect.top); ny <= std::min(y + 1, referenceRect.bottom - 1); ++ny)
-                for (std::int32_t nx = std::max(x - 1, referenceRect.left); nx <= std::min(x + 1, referenceRect.right - 1);
-                     ++nx)
+            const std::int32_t bottom = std::min(y + 1, referenceRect.bottom - 1);
+            const std::int32_t right = std::min(x + 1, referenceRect.right - 1);
+            for (std::int32_t ny = std::max(y - 1, referenceRect.top); ny <= bottom; ++ny)
+                for (std::int32_t nx = std::max(x - 1, referenceRect.left); nx <= right; ++nx)
                     for (int c = 0; c < 3; ++c) {
                         low[c] = std::min<int>(low[c], was(nx, ny)[c]);
                         high[c] = std::max<int>(high[c], was(nx, ny)[c]);

@@ -2,10 +2,10 @@
 // What the screen showed where the game was last read. The portal tells
 // nothing of the stacking order, so a window dragged over some tiles would
 // go unseen by the guard. Instead, a click point counts as the game's only
-// while the pixels around it are those of the newest capture of some
-// size that covered them (PatchUnchanged says how exactly): the marker searches (the first one reads the whole
-// share, so it covers the submit point) and the read of each tile, taken
-// right before each word's clicks.
+// while the pixels around it are those of the newest capture of some size
+// that covered them (PatchUnchanged says how exactly): the marker searches
+// (the first one reads the whole share, so it covers the submit point) and
+// the read of each tile, taken right before each word's clicks.
 //
 // Sound for the game because a tile is clicked at most once per word and
 // changes its look only after that click, the submit point's look does not
