@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -240,7 +241,16 @@ private:
 
     const WindowFacts& Facts(Window window) {
         auto known = facts_.find(window);
-        if (known == facts_.end()) known = facts_.emplace(window, ReadFacts(window)).first;
+        if (known == facts_.end()) {
+            known = facts_.emplace(window, ReadFacts(window)).first;
+        } else if (known->second.windowClass.empty()) {
+            // A client names its window before it sets the class (Xt does),
+            // and a title change read then found none: look again. The title
+            // stays the one the event stream gave, in its order.
+            WindowFacts now = ReadFacts(window);
+            known->second.instance = std::move(now.instance);
+            known->second.windowClass = std::move(now.windowClass);
+        }
         return known->second;
     }
 
