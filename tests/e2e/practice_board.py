@@ -143,17 +143,20 @@ def move_window(window, x, y):
     the usual request."""
     if os.environ.get('SWAYSOCK'):
         # X may show a new window a moment before sway's tree holds it, and
-        # until then sway finds no window with that id.
-        for _ in deadline_loop(5, 0.1):
+        # until then sway finds no window with that id; on a busy machine
+        # sway may also still place a new window after our move took (seen:
+        # the move answered, the window stayed where sway had put it). So
+        # the move is asked again until the window is there.
+        for _ in deadline_loop(15, 0.1):
             moved = subprocess.run(['swaymsg', f'[id={window}] move position {x} {y}, focus'], capture_output=True,
                                    text=True, timeout=10)
-            if moved.returncode == 0:
-                break
-        else:
+            if moved.returncode != 0:
+                continue
+            for _ in deadline_loop(1, 0.1):
+                if window_position(window) == (x, y):
+                    return
+        if moved.returncode != 0:
             raise BoardError(f'sway did not move window {window}: {moved.stdout.strip()} {moved.stderr.strip()}')
-        for _ in deadline_loop(5, 0.1):
-            if window_position(window) == (x, y):
-                return
         raise BoardError(f'window {window} did not move to ({x}, {y}): at {window_position(window)}')
     subprocess.run(['xdotool', 'windowmove', '--sync', str(window), str(x), str(y)], check=True,
                    capture_output=True, timeout=10)
