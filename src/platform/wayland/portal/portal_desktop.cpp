@@ -183,11 +183,12 @@ public:
         // Reads that become references (reference_pictures.h) show the
         // screen after our last click, where it changes within the wait.
         if (clickedAt_ && region.width() >= kReferenceMinSide && region.height() >= kReferenceMinSide) {
-            while (!frames_.Failed() && MonotonicNanoseconds() < *clickedAt_ + kFrameAfterClickWaitNs &&
-                   !ClicksShown())
+            bool shown = false;
+            while (!frames_.Failed() && !(shown = ClicksShown()) &&
+                   MonotonicNanoseconds() < *clickedAt_ + kFrameAfterClickWaitNs)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             // Not yet shown: auto-play still waits before its next read.
-            if (ClicksShown() || MonotonicNanoseconds() >= *clickedAt_ + kClicksShownLongestNs) {
+            if (shown || MonotonicNanoseconds() >= *clickedAt_ + kClicksShownLongestNs) {
                 clickedAt_.reset();
                 pressedLooks_.Clear();
             }
@@ -374,14 +375,13 @@ private:
             client_.Start(Which::ScreenCast, std::nullopt);
         } else if (pixels.state == SessionState::Idle) {
             std::optional<std::string> token = StoredToken();
-            const bool restoring = token.has_value();
-            restoring_ = restoring;
+            restoring_ = token.has_value();
             client_.Start(Which::ScreenCast, std::move(token));
             // A remembered share comes back without a dialog within a few
             // tens of milliseconds: wait that long (bounded), so the press
             // that started it already reads the board.
             const auto until = Clock::now() + kRestoreWait;
-            while (restoring && Clock::now() < until) {
+            while (restoring_ && Clock::now() < until) {
                 Refresh();
                 if (frameSize_ || Settled(client_.Snapshot(Which::ScreenCast).state)) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
