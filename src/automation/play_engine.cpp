@@ -19,6 +19,10 @@ constexpr int kFirstTileDelayMs = 200;
 constexpr int kSubmitDelayMs = 100;
 constexpr int kAutoPlayStartMs = 500;
 constexpr int kPlayerPollMs = 250;  // how often a pause for the player looks again
+// How often auto-play looks again for the picture to show its last word
+// done: on a slow shared screen that wait comes after every word, and a
+// frame that shows it arrives at any moment.
+constexpr int kPicturePollMs = 40;
 
 // Timer 2's period for PlayTime 0 to 5; any other value never stops.
 constexpr int kPlayTimeHours[] = {1, 2, 4, 8, 16, 24};
@@ -278,23 +282,27 @@ void PlayEngine::AbandonWord(GuardVerdict why) {
     ShowStatus(text);
 }
 
-bool PlayEngine::InputAvailable() {
+int PlayEngine::InputWaitMs() {
     std::string why = desktop_.InputUnavailable();
+    int wait = kPlayerPollMs;
     // Nor is the board read while what the desktop reads lags our last
     // word: it would still show that word's chain.
-    if (why.empty()) why = desktop_.LastClicksUnshown();
+    if (why.empty()) {
+        why = desktop_.LastClicksUnshown();
+        wait = kPicturePollMs;
+    }
     if (why.empty()) {
         if (!noInputShown_.empty()) {
             noInputShown_.clear();
             ShowStatus(" ");
         }
-        return true;
+        return 0;
     }
     if (why != noInputShown_) {
         noInputShown_ = why;
         ShowStatus(why);
     }
-    return false;
+    return wait;
 }
 
 bool PlayEngine::ConfirmBoard() {
@@ -528,8 +536,8 @@ void PlayEngine::OnAutoPlayTick() {
     // Nothing can be clicked, or the board not read yet: say why for as long
     // as it lasts, and read nothing meanwhile (the next word starts from a
     // fresh read anyway).
-    if (!InputAvailable()) {
-        StartTimer(kAutoPlayTimer, kPlayerPollMs);
+    if (const int wait = InputWaitMs(); wait > 0) {
+        StartTimer(kAutoPlayTimer, wait);
         return;
     }
     const ScanResult scan = Scan();

@@ -118,10 +118,10 @@ private:
     // Auto-play's word in progress has been abandoned (timer 3 is stopped):
     // start timer 1 again for the next word.
     void EndTileClicks(int startColumn);
-    // Whether the desktop can send input now, and shows our last clicks
-    // done; says why not on the status line, once per reason, and clears
-    // that once both hold.
-    bool InputAvailable();
+    // 0 when the desktop can send input now and shows our last clicks done;
+    // otherwise how long until auto-play looks again. Says why not on the
+    // status line, once per reason, and clears that once both hold.
+    int InputWaitMs();
     int IdleTickPeriod() const;
     int AfterWordTickPeriod() const;
 

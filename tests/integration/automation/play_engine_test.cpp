@@ -923,11 +923,18 @@ TEST_F(Engine, NoWordIsReadBeforeTheDesktopShowsTheLastOneDone) {
     RunUntil(engine, [&] { return Words().size() >= 3; });
     const std::vector<Click> clicks = Clicks();
     bool waited = false;
+    // Nor much later: on a slow shared screen this wait comes after every
+    // word, and the frame that ends it may arrive at any moment. (The first
+    // word's wait also holds the page's zoom reset, which settles for a
+    // second of its own.)
+    int submits = 0;
     for (std::size_t i = 1; i < clicks.size(); ++i)
         if (clicks[i - 1].target == "submit") {
             EXPECT_GE(clicks[i].time - clicks[i - 1].time, 2500u) << "click " << i;
+            if (++submits > 1) EXPECT_LE(clicks[i].time - clicks[i - 1].time, 2500u + 100u) << "click " << i;
             waited = true;
         }
+    EXPECT_GE(submits, 2);
     EXPECT_TRUE(waited);
     EXPECT_TRUE(std::find(status_.texts().begin(), status_.texts().end(), why) != status_.texts().end());
     EXPECT_EQ(Words()[0], "CKN");
