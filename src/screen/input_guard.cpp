@@ -71,6 +71,14 @@ GuardVerdict CheckRect(Desktop& desktop, WindowId window, const WindowPlace& pla
     return GuardVerdict::Hidden;
 }
 
+// The game's window shown, and `point` (window coordinates) on the screen,
+// in its client area and under no other window.
+GuardVerdict CheckPointShown(Desktop& desktop, WindowId window, Point point) {
+    WindowPlace place;
+    if (const GuardVerdict v = CheckWindow(desktop, window, place); v != GuardVerdict::Clear) return v;
+    return CheckRect(desktop, window, place, {point.x, point.y, point.x + 1, point.y + 1});
+}
+
 // On a scaled page: the marker's unmixed block exactly as found, all of its
 // colour, and no pixel of that colour in the line around it (a page zoomed
 // since would show a block of another size).
@@ -169,6 +177,10 @@ GuardVerdict GuardedClick(Desktop& desktop, const GameArea& area, Point point, C
     // the title once more, with the display server held until the press is in.
     platform::ServerHold hold = desktop.HoldServer();
     if (!GameTitleHolds(desktop, area.gameWindow, area.titleRule)) return GuardVerdict::PageChanged;
+    // So may a window have been dragged or raised over the point, or the
+    // game's window moved: those checks again, where no other client can
+    // change the answer before the press is in.
+    if (const GuardVerdict v = CheckPointShown(desktop, area.gameWindow, point); v != GuardVerdict::Clear) return v;
     // The player's hand may have moved after the check above: their click
     // may follow at once, and would land where ours puts the pointer.
     if (PlayerActive(desktop)) return GuardVerdict::PlayerActive;

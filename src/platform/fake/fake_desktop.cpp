@@ -160,15 +160,21 @@ bool FakeDesktop::KeyDown(int virtualKey) {
 
 void FakeDesktop::Sleep(int milliseconds) {
     if (milliseconds > 0) now_ += static_cast<std::uint32_t>(milliseconds);
-    MoveCursorByUserIfDue(Moment::NextSleep);
+    RunDueAt(Moment::NextSleep);
 }
 
 ServerHold FakeDesktop::HoldServer() {
-    MoveCursorByUserIfDue(Moment::NextHold);
+    RunDueAt(Moment::NextHold);
     return {};
 }
 
-void FakeDesktop::MoveCursorByUserIfDue(Moment now) {
+void FakeDesktop::RunDueAt(Moment now) {
+    if (dragLater_ && dragLater_->moment == now) {
+        const Drag drag = *dragLater_;
+        dragLater_.reset();
+        MoveWindow(drag.window, drag.topLeft);
+        RaiseWindow(drag.window);
+    }
     if (!userMoveLater_ || userMoveLater_->first != now) return;
     const Point to = userMoveLater_->second;
     userMoveLater_.reset();

@@ -109,6 +109,9 @@ public:
     // next Sleep (while a click waits to put the pointer back).
     enum class Moment { NextHold, NextSleep };
     virtual void MoveCursorByUserAt(Moment moment, Point screen) = 0;
+    // Another client drags `window` to `topLeft` and raises it at that
+    // moment (a drag ends with the window in front).
+    virtual void DragWindowAt(Moment moment, WindowId window, Point topLeft) = 0;
     virtual void HoldPhysicalButton(MouseButton button, bool held) = 0;
     virtual void HoldKey(int virtualKey, bool held) = 0;
     virtual void SetButtonsSwapped(bool swapped) = 0;
@@ -183,6 +186,9 @@ public:
     bool WindowShownAt(WindowId window, Point screen) override;
     void MoveCursorByUser(Point screen) override;
     void MoveCursorByUserAt(Moment moment, Point screen) override { userMoveLater_ = {moment, screen}; }
+    void DragWindowAt(Moment moment, WindowId window, Point topLeft) override {
+        dragLater_ = {moment, window, topLeft};
+    }
     ServerHold HoldServer() override;
     void HoldPhysicalButton(MouseButton button, bool held) override;
     void HoldKey(int virtualKey, bool held) override;
@@ -204,7 +210,8 @@ private:
     FakeWindow* Seen(WindowId window);
     Entry* Find(WindowId window);
     MouseButton PhysicalOf(MouseButton logical) const;
-    void MoveCursorByUserIfDue(Moment now);
+    // What a test asked for at `now` (MoveCursorByUserAt, DragWindowAt).
+    void RunDueAt(Moment now);
 
     std::vector<Entry> windows_;  // topmost first
     WindowId nextId_ = 0x400001;
@@ -230,6 +237,12 @@ private:
     bool watchingPlayer_ = false;
     std::optional<std::uint32_t> lastPlayerInput_;
     std::optional<std::pair<Moment, Point>> userMoveLater_;
+    struct Drag {
+        Moment moment;
+        WindowId window;
+        Point topLeft;
+    };
+    std::optional<Drag> dragLater_;
     std::vector<InputEvent> events_;
     int captures_ = 0;
 };

@@ -214,6 +214,29 @@ TEST(GuardRefused, APlayerMoveAfterTheCheckSendsNothing) {
     EXPECT_EQ(s.fake.CursorPos(), (Point{700, 700}));
 }
 
+// Another window dragged over the tile, or the game's window dragged away,
+// after the check and before the press: nothing goes out.
+TEST(GuardRefused, AWindowDraggedAfterTheCheckSendsNothing) {
+    struct Drag {
+        const char* what;
+        bool game;  // the game's own window, else one over it
+        Point topLeft;
+        GuardVerdict expected;
+    };
+    for (const Drag& d : {Drag{"over the tile", false, {300, 250}, GuardVerdict::Covered},
+                          Drag{"the game half off the screen", true, {1400, 30}, GuardVerdict::OffScreen}}) {
+        SCOPED_TRACE(d.what);
+        Desk s;
+        s.LocateAndConfirm();
+        const WindowId other = s.fake.AddWindow(Other({1100, 700, 1400, 1000}));
+        s.fake.RaiseWindow(s.game);
+        ASSERT_EQ(CheckClickTarget(s.fake, s.locator.area(), s.tile0, ClickKind::Word), GuardVerdict::Clear);
+        s.fake.DragWindowAt(FakeDesktop::Moment::NextHold, d.game ? s.game : other, d.topLeft);
+        EXPECT_EQ(GuardedClick(s.fake, s.locator.area(), s.tile0, ClickKind::Word, 35), d.expected);
+        EXPECT_TRUE(s.fake.Events().empty());
+    }
+}
+
 TEST(GuardButton, AGameButtonNeedsNoConfirmedBoardButTheRightPage) {
     Desk s;
     s.LocateAndConfirm();
