@@ -16,7 +16,10 @@ are the same places of the same desktop: in mutter's logical layout the
 windows keep them and the monitor's pixels are `scale` times as many, in
 the physical layout (integer scales) Wayland windows are drawn `scale`
 times as large and everything, X windows too, is placed in physical pixels.
-The browser follows the monitor's scale as a player's does. Exit status 0
+On a desktop of another size (run-wayland.sh --desktop) the places keep
+where they lie from its centre, where mutter puts the browser and GNOME its
+dialogs; Quillrush goes to its right edge. The browser follows the
+monitor's scale as a player's does. Exit status 0
 passed, 1 failed, 77 skipped (not in such a session).
 """
 
@@ -38,7 +41,7 @@ ASKING_TO_SHARE = 'status Sharing dialog'
 ASKING_TO_CLICK = 'status Allow remote interaction'
 SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
 CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
-QUILLRUSH_AT = (1560, 40)  # right of the board, which mutter centres
+QUILLRUSH_RIGHT_GAP = 360  # Quillrush's left edge this far from the desktop's right
 BROWSER = 'chromium'  # or firefox: main() puts the choice here
 
 
@@ -53,12 +56,20 @@ class Screen:
         self.layout = state['layout']
         self.stage = tuple(state['stage'])
         self.stage_per_place = self.scale if self.layout == 'physical' else 1
+        self.desktop = tuple(round(side / self.stage_per_place) for side in self.stage)
+        # From the places' 1920 x 1300 desktop to this one, about the centre.
+        self.shift = ((self.desktop[0] - 1920) // 2, (self.desktop[1] - 1300) // 2)
 
     def pixel(self, x, y):
-        return round(x * self.scale), round(y * self.scale)
+        return round((x + self.shift[0]) * self.scale), round((y + self.shift[1]) * self.scale)
 
     def place(self, x, y):
-        return round(x * self.stage_per_place), round(y * self.stage_per_place)
+        return round((x + self.shift[0]) * self.stage_per_place), round((y + self.shift[1]) * self.stage_per_place)
+
+    def beside_board(self):
+        """The place for Quillrush's window: at the right edge, right of
+        the board, which mutter centres."""
+        return self.desktop[0] - QUILLRUSH_RIGHT_GAP - self.shift[0], 40 - self.shift[1]
 
 
 SCREEN = Screen()  # main() puts the monitor's own here
@@ -166,7 +177,10 @@ def move_window(window, place):
     pb.move_window(window, *SCREEN.place(*place))
 
 
-def press(app, button_id, place=QUILLRUSH_AT):
+BESIDE_BOARD = 'beside'  # press()'s default place: SCREEN.beside_board()
+
+
+def press(app, button_id, place=BESIDE_BOARD):
     """Clicks one of Quillrush's play buttons; the first call waits for the
     loaded dictionary and puts the window right of the board (mutter centres
     the browser on the screen). Returns the trace lines' count before the click."""
@@ -178,7 +192,7 @@ def press(app, button_id, place=QUILLRUSH_AT):
         app.wait_for(lambda line: line == 'status Searching Completed', 'end of the dictionary load')
     window = app.window()
     if place:
-        move_window(window, place)
+        move_window(window, SCREEN.beside_board() if place == BESIDE_BOARD else place)
     before = len(app.seen)
     subprocess.run(['xdotool', 'mousemove', '--window', str(window), str(x), str(y), 'click', '1'],
                    check=True, capture_output=True, timeout=10)
@@ -462,7 +476,7 @@ def run_covered(args, workdir):
                 if (event := log.next(timeout=0.5)) is not None:
                     covered.append(event)
             expect(not covered, f'the board got input while covered: {covered}')
-            move_window(app.window(), QUILLRUSH_AT)
+            move_window(app.window(), SCREEN.beside_board())
             try:
                 expect_resumed(log)
             finally:
@@ -532,7 +546,7 @@ def run_covered_tiles(args, workdir):
             expect(len(under) <= len(sent), f'the board got {under} after the cover; Quillrush sent {sent}')
             presses = [line for line in app.seen[mark:] if line.startswith('press ')]
             expect(not presses, f'auto-play clicked on Quillrush\'s window: {presses}')
-            move_window(app.window(), QUILLRUSH_AT)
+            move_window(app.window(), SCREEN.beside_board())
             try:
                 expect_resumed(log, seconds=30)
             finally:
@@ -585,7 +599,7 @@ def run_own_window(args, workdir):
                     break
                 time.sleep(1)
             expect(OWN_WINDOW_MAY_HIDE in app.seen[before:], f'the first scan under the window: {app.seen[before:]}')
-            move_window(app.window(), QUILLRUSH_AT)
+            move_window(app.window(), SCREEN.beside_board())
             for _ in pb.deadline_loop(10, 0.2):
                 if marker_shown(driver):
                     break
@@ -622,7 +636,7 @@ def run_own_window(args, workdir):
                     app.seen.append(app.lines.get_nowait())
                 others = [line for line in app.seen[said:] if line.startswith('status ') and line != OWN_WINDOW_COVERS]
                 expect(not others, f'other texts while Quillrush\'s window stayed over the board: {others}')
-                move_window(app.window(), QUILLRUSH_AT)
+                move_window(app.window(), SCREEN.beside_board())
                 expect_resumed(log)
             finally:
                 while not app.lines.empty():

@@ -26,8 +26,9 @@
 # xdg-desktop-portal-gnome as well.
 #
 # --scale (mutter only) gives the virtual monitor that scale, its mode grown
-# so that the desktop keeps 1920 x 1300 logical pixels, before any window
-# shows (mutter_display.py, through mutter's display configuration). In
+# so that the desktop keeps 1920 x 1300 logical pixels (--desktop WxH for
+# another size), before any window shows (mutter_display.py, through
+# mutter's display configuration). In
 # --layout physical, the default, mutter lays monitors out in physical
 # pixels; --layout logical is the layout of GNOME's fractional scaling,
 # which mutter offers only with the experimental feature
@@ -35,7 +36,7 @@
 set -u
 
 usage() {
-  echo "usage: $0 sway|mutter|mutter-portal [--scale S [--layout logical|physical]] COMMAND [ARGS...]" >&2
+  echo "usage: $0 sway|mutter|mutter-portal [--scale S [--layout logical|physical] [--desktop WxH]] COMMAND [ARGS...]" >&2
   exit 2
 }
 [ $# -ge 2 ] || usage
@@ -43,21 +44,24 @@ compositor=$1
 shift
 scale=1
 layout=physical
+desktop=1920x1300
 while [ $# -ge 2 ]; do
   case "$1" in
     --scale) scale=$2 ;;
     --layout) layout=$2 ;;
+    --desktop) desktop=$2 ;;
     *) break ;;
   esac
   shift 2
 done
 [ $# -ge 1 ] || usage
 case "$layout" in logical | physical) ;; *) usage ;; esac
-if [ "$compositor" = sway ] && { [ "$scale" != 1 ] || [ "$layout" != physical ]; }; then
-  echo "run-wayland: --scale and --layout are for mutter (sway's tests scale its output themselves)" >&2
+[[ "$desktop" =~ ^[1-9][0-9]{2,3}x[1-9][0-9]{2,3}$ ]] || usage
+if [ "$compositor" = sway ] && { [ "$scale" != 1 ] || [ "$layout" != physical ] || [ "$desktop" != 1920x1300 ]; }; then
+  echo "run-wayland: --scale, --layout and --desktop are for mutter (sway's tests scale its output themselves)" >&2
   exit 2
 fi
-options=(--scale "$scale" --layout "$layout")
+options=(--scale "$scale" --layout "$layout" --desktop "$desktop")
 case "$compositor" in
   sway) tools=(sway swaymsg Xwayland xdpyinfo) ;;
   mutter) tools=(mutter dbus-daemon Xwayland xdpyinfo) ;;
@@ -223,7 +227,7 @@ EOF
   mutter | mutter-portal)
     start_session_bus
     [ "$compositor" = mutter-portal ] && start_pipewire
-    monitor=$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 1920 * s + 0.5, 1300 * s + 0.5 }')
+    monitor=$(awk -v s="$scale" -v d="$desktop" 'BEGIN { split(d, wh, "x"); printf "%dx%d", wh[1] * s + 0.5, wh[2] * s + 0.5 }')
     settings=()
     if [ "$layout" = logical ]; then
       # mutter reads its experimental features once, at start; GLib's
