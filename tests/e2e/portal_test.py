@@ -25,6 +25,7 @@ passed, 1 failed, 77 skipped (not in such a session).
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -41,6 +42,7 @@ ASKING_TO_SHARE = 'status Sharing dialog'
 ASKING_TO_CLICK = 'status Allow remote interaction'
 SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
 CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
+SHARE_ENDED = 'Screen sharing ended: the game cannot be read'
 QUILLRUSH_RIGHT_GAP = 360  # Quillrush's left edge this far from the desktop's right
 BROWSER = 'chromium'  # or firefox: main() puts the choice here
 
@@ -367,6 +369,58 @@ def run_autoplay(args, workdir):
             presses = [line for line in app.seen[before:] if line.startswith('press ')]
             expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
             print('words:', *words, sep='\n  ')
+
+
+def end_remote_desktop():
+    """Ends the remote-desktop session under Quillrush: GNOME's portal back
+    end closes its sessions (found on this session's own bus), and mutter
+    ends the stream. (mutter lets only a session's creator stop it, and
+    headless mutter has no top bar to stop it from.) Returns their paths."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    backend = 'org.freedesktop.impl.portal.desktop.gnome'
+
+    def children(path):
+        xml = bus.call_sync(backend, path, 'org.freedesktop.DBus.Introspectable', 'Introspect', None,
+                            GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+        return [f'{path}/{name}' for name in re.findall(r'<node name="([^"]+)"', xml)]
+
+    sessions = [s for sender in children('/org/freedesktop/portal/desktop/session') for s in children(sender)]
+    for path in sessions:
+        bus.call_sync(backend, path, 'org.freedesktop.impl.portal.Session', 'Close', None, None,
+                      Gio.DBusCallFlags.NONE, 5000, None)
+    return sessions
+
+
+def run_session_ended(args, workdir):
+    """The remote-desktop session ends while a word is half clicked (speed
+    3: a tile every 450 ms): no further tile and no submit reach the board,
+    and the status line says the share ended."""
+    driver = Driver(args.driver, workdir)
+    with pb.LogServer() as log:
+        with board('regular', sst.LETTERS, log), \
+                start_app(args.program, workdir, settings='[SPEED]\nPlaySpeed:=3\n') as app:
+            wait_for_board(log, driver)
+            share_and_scan(app, driver)
+            before = press(app, 1034, place=None)
+            app.wait_for(lambda line: line.startswith(ASKING_TO_CLICK), 'the status text for the remote dialog')
+            driver.answer_dialog(REMOTE_DIALOG)
+            words, tiles = [], []
+            play_words(log, words, tiles, 1)
+            expect(log.wait_for('tile', timeout=20) is not None, 'no tile of the second word')
+            ended = end_remote_desktop()
+            expect(ended, 'the portal held no session')
+            print('sessions ended:', *ended)
+            since = len(app.seen)
+            after = [event for _ in pb.deadline_loop(4, 0) if (event := log.next(timeout=0.5)) is not None]
+            expect(not after, f'the board got input after the session ended: {after}')
+            app.wait_for(lambda line: line == 'status ' + SHARE_ENDED, 'the end of the share on the status line',
+                         timeout=10)
+            print('after the session ended:', *app.seen[since:], sep='\n  ')
+            press(app, 1034, place=None)
+            app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
+            presses = [line for line in app.seen[before:] if line.startswith('press ')]
+            expect(len(presses) == 2, f'Quillrush got presses besides the two of the test: {presses}')
 
 
 def play_words(log, words, tiles, count, seconds=40):
@@ -700,7 +754,7 @@ def run_scan_and_play(args, workdir):
 
 CASES = {'scan-and-restore': run_scan_and_restore, 'autoplay': run_autoplay, 'refusals': run_refusals,
          'covered': run_covered, 'covered-tiles': run_covered_tiles, 'own-window': run_own_window,
-         'scan-and-play': run_scan_and_play}
+         'scan-and-play': run_scan_and_play, 'session-ended': run_session_ended}
 
 
 def main():

@@ -31,10 +31,14 @@ struct FrameSource::Impl {
     pw_context* context = nullptr;
     pw_core* core = nullptr;
     pw_stream* stream = nullptr;
+    pw_registry* registry = nullptr;
     spa_hook streamListener{};
     spa_hook coreListener{};
+    spa_hook registryListener{};
     pw_stream_events streamEvents{};
     pw_core_events coreEvents{};
+    pw_registry_events registryEvents{};
+    std::uint32_t node = 0;  // the shared screen's node
 
     // Written on PipeWire's thread only.
     std::int32_t width = 0;
@@ -126,10 +130,20 @@ struct FrameSource::Impl {
         if (id == PW_ID_CORE) static_cast<Impl*>(data)->failed = true;
     }
 
+    // The shared screen's node went: its session ended (the player stopped
+    // sharing). The stream itself only stops getting frames, and the last
+    // one would be read, and clicked on, for ever.
+    static void OnGlobalRemoved(void* data, std::uint32_t id) {
+        auto* self = static_cast<Impl*>(data);
+        if (id == self->node) self->failed = true;
+    }
+
     void Stop() {
         if (loop) pw_thread_loop_stop(loop);
         if (stream) pw_stream_destroy(stream);
         stream = nullptr;
+        if (registry) pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry));
+        registry = nullptr;
         if (core) pw_core_disconnect(core);
         core = nullptr;
         if (context) pw_context_destroy(context);
@@ -171,6 +185,13 @@ bool FrameSource::Start(int pipewireFd, std::uint32_t node) {
         impl_->coreEvents.version = PW_VERSION_CORE_EVENTS;
         impl_->coreEvents.error = Impl::OnCoreError;
         pw_core_add_listener(impl_->core, &impl_->coreListener, &impl_->coreEvents, impl_.get());
+        impl_->node = node;
+        impl_->registry = pw_core_get_registry(impl_->core, PW_VERSION_REGISTRY, 0);
+        if (impl_->registry) {
+            impl_->registryEvents.version = PW_VERSION_REGISTRY_EVENTS;
+            impl_->registryEvents.global_remove = Impl::OnGlobalRemoved;
+            pw_registry_add_listener(impl_->registry, &impl_->registryListener, &impl_->registryEvents, impl_.get());
+        }
         impl_->stream = pw_stream_new(impl_->core, "Quillrush board reader",
                                       pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
                                                         "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));

@@ -467,6 +467,17 @@ void PortalClient::Close(Which which) {
     impl_->Post([impl = impl_.get(), which] { impl->CloseOnWorker(impl->Of(which)); });
 }
 
+void PortalClient::EndedUnder(Which which) {
+    {
+        std::lock_guard guard(impl_->lock);
+        SessionSnapshot& snapshot = impl_->Of(which).snapshot;
+        snapshot.state = SessionState::Ended;
+        snapshot.problem = kShareEnded;
+        snapshot.share.reset();
+    }
+    impl_->Post([impl = impl_.get(), which] { impl->CloseOnWorker(impl->Of(which)); });
+}
+
 SessionSnapshot PortalClient::Snapshot(Which which) const {
     std::lock_guard guard(impl_->lock);
     return impl_->Of(which).snapshot;

@@ -38,6 +38,10 @@ public:
     // the portal still knows it).
     void Start(Which which, std::optional<std::string> restoreToken = std::nullopt);
     void Close(Which which);
+    // The session's stream went from under it (the player stopped sharing,
+    // and no Closed signal came): Ended with kShareEnded, as if it had, and
+    // closed at the portal too.
+    void EndedUnder(Which which);
     SessionSnapshot Snapshot(Which which) const;
     // The PipeWire remote of a Running session, as a descriptor the caller
     // owns; -1 on failure. Waits for the portal (bounded).

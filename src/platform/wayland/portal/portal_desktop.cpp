@@ -413,6 +413,9 @@ private:
     // session's once it runs, so pixels and clicks refer to one stream),
     // keeps a new restore token, lets go of what ended.
     void Refresh() {
+        // A stream that failed under its session ends that session: read
+        // on, its last frame would be clicked on for ever.
+        if (source_ && frames_.Failed()) client_.EndedUnder(*source_);
         const SessionSnapshot pixels = client_.Snapshot(Which::ScreenCast);
         const SessionSnapshot input = client_.Snapshot(Which::RemoteDesktop);
         if (Settled(input.state) && !inputSettledAt_) inputSettledAt_ = Clock::now();
@@ -447,7 +450,6 @@ private:
                 ForgetRestoreToken(options_.restoreTokenPath);
             Disconnect();
         }
-        if (source_ && frames_.Failed()) Disconnect();
 
         frameSize_.reset();
         if (source_) {
