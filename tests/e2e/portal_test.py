@@ -18,7 +18,8 @@ the physical layout (integer scales) Wayland windows are drawn `scale`
 times as large and everything, X windows too, is placed in physical pixels.
 On a desktop of another size (run-wayland.sh --desktop) the places keep
 where they lie from its centre, where mutter puts the browser and GNOME its
-dialogs; Quillrush goes to its right edge. The browser follows the
+dialogs; Quillrush goes to its right edge, the browser's window is
+narrowed to leave it room. The browser follows the
 monitor's scale as a player's does. Exit status 0
 passed, 1 failed, 77 skipped (not in such a session).
 """
@@ -43,7 +44,7 @@ ASKING_TO_CLICK = 'status Allow remote interaction'
 SHARE_REFUSED = 'Screen sharing refused: the game cannot be read'
 CLICK_REFUSED = 'Remote interaction refused: Quillrush will not click'
 SHARE_ENDED = 'Screen sharing ended: the game cannot be read'
-QUILLRUSH_RIGHT_GAP = 360  # Quillrush's left edge this far from the desktop's right
+QUILLRUSH_RIGHT_GAP = 300  # Quillrush's left edge this far from the desktop's right
 BROWSER = 'chromium'  # or firefox: main() puts the choice here
 
 
@@ -219,8 +220,10 @@ def board(layout, letters, log=None):
     query = {'letters': letters, 'layout': layout, 'row': 1, 'seconds': 600}
     if log:
         query['log'] = log.url
-    # The page at the monitor's scale, as a player's browser draws it.
-    return pb.Browser(pb.board_url(query), platform='wayland', scale=None, kind=BROWSER)
+    # The page at the monitor's scale, as a player's browser draws it; on a
+    # narrow desktop a narrower window, which leaves room for Quillrush.
+    size = (min(1000, SCREEN.desktop[0] - 2 * QUILLRUSH_RIGHT_GAP), 750)
+    return pb.Browser(pb.board_url(query), size=size, platform='wayland', scale=None, kind=BROWSER)
 
 
 # The board's panel colour as a BMP stores it (blue, green, red): the page
