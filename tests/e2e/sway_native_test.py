@@ -88,29 +88,37 @@ def run_scan(args, workdir):
 AUTOPLAY_WORDS = [('CAT', [0, 1, 2]), ('DOG', [4, 5, 6]), ('TOG', [2, 5, 6])]
 
 
-def check_clicks(events, app, own_presses):
+def first_tiles_of_a_word(tiles):
+    return bool(tiles) and any(tiles == word[:len(tiles)] for _, word in AUTOPLAY_WORDS)
+
+
+def check_clicks(events, app, own_presses, cut_words=0):
     """Every tile click belongs to the word logged after it, every word is
     valid, and Quillrush's own windows got no press but the test's own
     (`own_presses` clicks on one button). Stop ends auto-play at once, so a
     word it interrupts may stay unsubmitted at the end: only the first tiles
-    of a word auto-play plays."""
+    of a word auto-play plays. Up to `cut_words` times a word may be cut
+    there (a window came over its next tile): its first tiles, cleared by
+    one submit."""
     pending = []
     for event in events:
         if event.get('event') == 'tile':
             pending.append(event['tile'])
         elif event.get('event') == 'word':
-            expect(event.get('accepted'), f'an invalid word was played: {event}')
+            cut = not event.get('accepted') and cut_words > 0 and len(pending) < 3 and \
+                first_tiles_of_a_word(pending)
+            cut_words -= cut
+            expect(event.get('accepted') or cut, f'an invalid word was played: {event}')
             expect(pending == event['tiles'], f'clicks {pending} for the word {event}')
             pending = []
         elif event.get('event') != 'round':
             raise sst.Failed(f'the board got {event}')
-    expect(not pending or any(pending == tiles[:len(pending)] for _, tiles in AUTOPLAY_WORDS),
-           f'tile clicks without a word: {pending}')
+    expect(not pending or first_tiles_of_a_word(pending), f'tile clicks without a word: {pending}')
     presses = [line for line in app.seen if line.startswith('press ')]
     expect(len(presses) == own_presses and len(set(presses)) <= 1, f'clicks reached Quillrush: {presses}')
 
 
-def stop_and_check(app, log):
+def stop_and_check(app, log, cut_words=0):
     """Stops auto-play with the Autoplay button, waits for the last events and
     checks every click (the Autoplay and the Stop press, both on the one
     button, are the test's own)."""
@@ -118,7 +126,7 @@ def stop_and_check(app, log):
     app.wait_for(lambda line: line == 'autoplay off', 'the Stop press', timeout=10)
     while log.next(timeout=0.5) is not None:
         pass
-    check_clicks(log.received, app, own_presses=2)
+    check_clicks(log.received, app, own_presses=2, cut_words=cut_words)
     print('events:', *log.received, sep='\n  ')
 
 
@@ -180,7 +188,9 @@ def run_covered(args, workdir):
                 cover.terminate()
                 cover.wait(timeout=10)
             expect(log.wait_for('word', timeout=20) is not None, 'no word after the cover went')
-            stop_and_check(app, log)
+            # The cover may come between two tiles of a word (under load their
+            # presses lie further apart): the rest of it is not sent.
+            stop_and_check(app, log, cut_words=1)
 
 
 def run_zoom(args, workdir):
