@@ -374,21 +374,24 @@ def run_autoplay(args, workdir):
             print('words:', *words, sep='\n  ')
 
 
+def child_paths(bus, service, path):
+    """The object paths right under `path` that `service` shows."""
+    from gi.repository import Gio, GLib
+    xml = bus.call_sync(service, path, 'org.freedesktop.DBus.Introspectable', 'Introspect', None,
+                        GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    return [f'{path}/{name}' for name in re.findall(r'<node name="([^"]+)"', xml)]
+
+
 def end_remote_desktop():
     """Ends the remote-desktop session under Quillrush: GNOME's portal back
     end closes its sessions (found on this session's own bus), and mutter
     ends the stream. (mutter lets only a session's creator stop it, and
     headless mutter has no top bar to stop it from.) Returns their paths."""
-    from gi.repository import Gio, GLib
+    from gi.repository import Gio
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     backend = 'org.freedesktop.impl.portal.desktop.gnome'
-
-    def children(path):
-        xml = bus.call_sync(backend, path, 'org.freedesktop.DBus.Introspectable', 'Introspect', None,
-                            GLib.VariantType('(s)'), Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-        return [f'{path}/{name}' for name in re.findall(r'<node name="([^"]+)"', xml)]
-
-    sessions = [s for sender in children('/org/freedesktop/portal/desktop/session') for s in children(sender)]
+    sessions = [session for sender in child_paths(bus, backend, '/org/freedesktop/portal/desktop/session')
+                for session in child_paths(bus, backend, sender)]
     for path in sessions:
         bus.call_sync(backend, path, 'org.freedesktop.impl.portal.Session', 'Close', None, None,
                       Gio.DBusCallFlags.NONE, 5000, None)
@@ -396,13 +399,10 @@ def end_remote_desktop():
 
 
 def mutter_sessions():
-    """The remote-desktop sessions mutter still holds (their object names)."""
-    from gi.repository import Gio, GLib
+    """The remote-desktop sessions mutter still holds."""
+    from gi.repository import Gio
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    xml = bus.call_sync('org.gnome.Mutter.RemoteDesktop', '/org/gnome/Mutter/RemoteDesktop/Session',
-                        'org.freedesktop.DBus.Introspectable', 'Introspect', None, GLib.VariantType('(s)'),
-                        Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    return re.findall(r'<node name="([^"]+)"', xml)
+    return child_paths(bus, 'org.gnome.Mutter.RemoteDesktop', '/org/gnome/Mutter/RemoteDesktop/Session')
 
 
 def run_session_ended(args, workdir):

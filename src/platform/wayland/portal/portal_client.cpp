@@ -456,23 +456,16 @@ void PortalClient::Start(Which which, std::optional<std::string> restoreToken) {
     });
 }
 
-void PortalClient::Close(Which which) {
-    {
-        std::lock_guard guard(impl_->lock);
-        SessionSnapshot& snapshot = impl_->Of(which).snapshot;
-        snapshot.state = SessionState::Idle;
-        snapshot.problem.clear();
-        snapshot.share.reset();
-    }
-    impl_->Post([impl = impl_.get(), which] { impl->CloseOnWorker(impl->Of(which)); });
-}
+void PortalClient::Close(Which which) { CloseAs(which, SessionState::Idle, {}); }
 
-void PortalClient::EndedUnder(Which which) {
+void PortalClient::EndedUnder(Which which) { CloseAs(which, SessionState::Ended, kShareEnded); }
+
+void PortalClient::CloseAs(Which which, SessionState state, std::string problem) {
     {
         std::lock_guard guard(impl_->lock);
         SessionSnapshot& snapshot = impl_->Of(which).snapshot;
-        snapshot.state = SessionState::Ended;
-        snapshot.problem = kShareEnded;
+        snapshot.state = state;
+        snapshot.problem = std::move(problem);
         snapshot.share.reset();
     }
     impl_->Post([impl = impl_.get(), which] { impl->CloseOnWorker(impl->Of(which)); });

@@ -55,6 +55,9 @@ public:
     bool Keysym(std::uint32_t keysym, bool pressed);
 
 private:
+    // The snapshot says `state` at once; the portal hears Close on the worker.
+    void CloseAs(Which which, SessionState state, std::string problem);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
