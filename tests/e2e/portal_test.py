@@ -386,15 +386,27 @@ def end_remote_desktop():
     """Ends the remote-desktop session under Quillrush: GNOME's portal back
     end closes its sessions (found on this session's own bus), and mutter
     ends the stream. (mutter lets only a session's creator stop it, and
-    headless mutter has no top bar to stop it from.) Returns their paths."""
-    from gi.repository import Gio
+    headless mutter has no top bar to stop it from.) Returns their paths.
+
+    The portal's front end is not told of a close it did not ask for, so it
+    still passes on Quillrush's pointer moves, and GNOME's back end (43)
+    crashes on one that reaches it after the close (a null stream). It then
+    leaves the bus without a reply, and mutter ends the sessions of the
+    client it lost: the session is ended all the same."""
+    from gi.repository import Gio, GLib
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     backend = 'org.freedesktop.impl.portal.desktop.gnome'
     sessions = [session for sender in child_paths(bus, backend, '/org/freedesktop/portal/desktop/session')
                 for session in child_paths(bus, backend, sender)]
     for path in sessions:
-        bus.call_sync(backend, path, 'org.freedesktop.impl.portal.Session', 'Close', None, None,
-                      Gio.DBusCallFlags.NONE, 5000, None)
+        try:
+            bus.call_sync(backend, path, 'org.freedesktop.impl.portal.Session', 'Close', None, None,
+                          Gio.DBusCallFlags.NONE, 5000, None)
+        except GLib.Error as error:
+            if not error.matches(Gio.DBusError.quark(), Gio.DBusError.NO_REPLY):
+                raise
+            print(f'the portal back end left the bus while closing {path}')
+            break
     return sessions
 
 
