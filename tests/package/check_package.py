@@ -177,14 +177,18 @@ def options_ok(app):
     raise Failed('the Program Options dialog did not open')
 
 
-def wait_for_settings(path, timeout=15):
-    """Waits until `path` holds the last key a save writes (keys go one by one)."""
+def wait_for_settings(path, timeout=60):
+    """Waits until `path` holds the last key a save writes. Keys go one by
+    one, each replacing the file and syncing it to disk, so beside heavy disk
+    work a whole save takes many seconds."""
+    text = None
     for _ in pb.deadline_loop(timeout, 0.2):
         if os.path.exists(path):
             with open(path) as f:
-                if 'DictFile:=' in f.read():
-                    return
-    raise Failed(f'{path} was not written')
+                text = f.read()
+            if 'DictFile:=' in text:
+                return
+    raise Failed(f'{path} was not written' if text is None else f'{path} holds only: {text}')
 
 
 def check_run(root, user_name, workdir):
@@ -248,7 +252,7 @@ def check_run(root, user_name, workdir):
         options_ok(app)
         # Not by inode: a save replaces the file once per key, and the file
         # system may hand the old inode number out again.
-        for _ in pb.deadline_loop(15, 0.2):
+        for _ in pb.deadline_loop(60, 0.2):
             if os.stat(settings).st_mtime > an_hour_ago + 60:
                 break
         expect(os.stat(settings).st_mtime > an_hour_ago + 60, 'Options OK did not save in the second run')
