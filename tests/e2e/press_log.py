@@ -110,6 +110,8 @@ class PressRecorder:
                     except ValueError:
                         record = None
                     if isinstance(record, dict):
+                        # When it came, on the clock a page's Date.now() reads.
+                        record['seen_ms'] = int(time.time() * 1000)
                         self._records.append(record)
                     else:
                         self.unparsed.append(line)

@@ -228,8 +228,7 @@ def run_interrupt(args, workdir):
         scene.shot(f'{args.case}-status')
         time.sleep(3)  # several more ticks
         drain(scene.app)
-        clicks = [e for e in scene.witness_log.received + list(drain_queue(scene.witness_log))
-                  if e.get('event') == 'click']
+        clicks = [e for e in every_event(scene.witness_log) if e.get('event') == 'click']
         expect(clicks == [], f'the page under the board got clicks: {clicks}')
         expect(presses(scene.app, since) == [], f'Quillrush got clicks: {presses(scene.app, since)}')
         expect(scene.app.process.poll() is None, 'Quillrush ended')
@@ -250,6 +249,14 @@ def drain_queue(log):
         if event is None:
             return
         yield event
+
+
+def every_event(log):
+    """Every event the log has had, those not read yet included (reading
+    them adds them to `received`)."""
+    while log.next(timeout=0) is not None:
+        pass
+    return list(log.received)
 
 
 def run_zoom(args, workdir):
@@ -471,7 +478,7 @@ def run_new_tabs(args, workdir):
                 raise Failed(f'a corrupted word after new tab {opening}: {names}; status lines: {statuses[-12:]}')
             played += names
         elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
-        clicks = {name: [e for e in log.received + list(drain_queue(log)) if e.get('event') == 'click']
+        clicks = {name: [e for e in every_event(log) if e.get('event') == 'click']
                   for name, log in (('the window under the board or the second tab', scene.witness_log),
                                     ('the pages opened', tab_log))}
         total = len(button_presses(recorder, since, game))
@@ -479,6 +486,17 @@ def run_new_tabs(args, workdir):
               f'{len(elsewhere)} while it showed another page; words after: {played}')
         expect(elsewhere == [], f'presses while the window showed another page: {elsewhere}')
         others = [p for p in recorder.presses(since) if p['device'] == 'button' and p['window'] != game]
+        # The pages' own times beside the server's records, both in
+        # wall-clock milliseconds: how long the title lagged the tab that
+        # took the input, and, after a failure, where a press went.
+        start = min([r['seen_ms'] for r in recorder.records(since)] or [0])
+        print('pages opened, their events (ms from the first record):',
+              *({**e, 't': e['t'] - start} if 't' in e else e for e in tab_log.received), sep='\n  ')
+        print('X server records:', *(
+            {k: (r['seen_ms'] - start if k == 'seen_ms' else r.get(k))
+             for k in ('event', 'device', 'time', 'seen_ms', 'x', 'y', 'title')}
+            for r in recorder.records(since) if r.get('event') == 'title' or r.get('device') == 'button'
+            and (r.get('event') == 'press' or any(clicks.values()))), sep='\n  ')
         expect(all(not c for c in clicks.values()), f'pages that are not the game got clicks: {clicks}; '
                f'presses elsewhere: {others}')
 
