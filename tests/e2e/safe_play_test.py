@@ -45,6 +45,9 @@ def click_log_url(log):
 
 
 GAME_TITLE = 'in letter lark'
+# How long a browser may hand its input to a new tab before it retitles its
+# window, with room for a machine under load.
+BROWSER_RETITLE_LAG_MS = 2000
 
 
 def settings(speed, play_again=False):
@@ -413,10 +416,12 @@ def button_presses(recorder, since, window):
 def run_new_tabs(args, workdir):
     """New tabs come to the front of the game's browser window while
     auto-play runs, mid-word where they can: a page another program opens
-    there, or the player's Ctrl+T. The window's title changes at once, the
-    old tab's pixels stay until the new tab paints. The X server
-    delivers no press to the window while it shows another page, the pages
-    opened get no click, and every word the board logs is whole."""
+    there, or the player's Ctrl+T. The window's title changes, the old
+    tab's pixels stay until the new tab paints. The X server delivers no
+    press to the window while its title names another page, no other window
+    or tab gets a click, the pages opened get none but what the browser's
+    own lag before its retitle explains (below), and every word the board
+    logs is whole."""
     from contextlib import ExitStack
     with ExitStack() as stack:
         recorder = stack.enter_context(press_log.PressRecorder(args.recorder))
@@ -430,6 +435,7 @@ def run_new_tabs(args, workdir):
         tab_url = click_log_url(tab_log)
         since = recorder.mark()
         played = []
+        retitled = []  # the server's time of each title change away from the game
         for opening in range(args.openings):
             expect(scene.log.wait_for('tile', timeout=30) is not None, f'opening {opening}: no tile clicked')
             before_open = recorder.mark()
@@ -442,6 +448,7 @@ def run_new_tabs(args, workdir):
             shown = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
                                       and GAME_TITLE not in r['title'], since=before_open, timeout=20)
             expect(shown is not None, f'opening {opening}: the new tab never showed')
+            retitled.append(shown['time'])
             scene.app.wait_for(lambda line: line.startswith('status ') and any(
                 t in line for t in ('Game tab or page changed', 'Game Window not found', 'Paused')),
                 'the new tab noticed', timeout=15)
@@ -477,15 +484,13 @@ def run_new_tabs(args, workdir):
                     for r in recorder.records(before_open)), sep='\n  ')
                 raise Failed(f'a corrupted word after new tab {opening}: {names}; status lines: {statuses[-12:]}')
             played += names
-        elsewhere = [p for p in button_presses(recorder, since, game) if GAME_TITLE not in p['title']]
+        on_game = button_presses(recorder, since, game)
+        elsewhere = [p for p in on_game if GAME_TITLE not in p['title']]
         clicks = {name: [e for e in every_event(log) if e.get('event') == 'click']
                   for name, log in (('the window under the board or the second tab', scene.witness_log),
                                     ('the pages opened', tab_log))}
-        total = len(button_presses(recorder, since, game))
-        print(f'{args.openings} new tabs at speed {args.speed}: {total} presses on the game window, '
+        print(f'{args.openings} new tabs at speed {args.speed}: {len(on_game)} presses on the game window, '
               f'{len(elsewhere)} while it showed another page; words after: {played}')
-        expect(elsewhere == [], f'presses while the window showed another page: {elsewhere}')
-        others = [p for p in recorder.presses(since) if p['device'] == 'button' and p['window'] != game]
         # The pages' own times beside the server's records, both in
         # wall-clock milliseconds: how long the title lagged the tab that
         # took the input, and, after a failure, where a press went.
@@ -495,10 +500,23 @@ def run_new_tabs(args, workdir):
         print('X server records:', *(
             {k: (r['seen_ms'] - start if k == 'seen_ms' else r.get(k))
              for k in ('event', 'device', 'time', 'seen_ms', 'x', 'y', 'title')}
-            for r in recorder.records(since) if r.get('event') == 'title' or r.get('device') == 'button'
-            and (r.get('event') == 'press' or any(clicks.values()))), sep='\n  ')
-        expect(all(not c for c in clicks.values()), f'pages that are not the game got clicks: {clicks}; '
-               f'presses elsewhere: {others}')
+            for r in recorder.records(since) if r.get('event') in ('title', 'press') and r.get('device') != 'key'),
+            sep='\n  ')
+        expect(elsewhere == [], f'presses while the window showed another page: {elsewhere}')
+        others = [p for p in recorder.presses(since) if p['device'] == 'button' and p['window'] != game]
+        expect(not others and not clicks['the window under the board or the second tab'],
+               f'pages that are not the game got clicks: {clicks}; presses elsewhere: {others}')
+        # Chromium hands the input to a tab another program opens before it
+        # retitles its window (bench/retitle_lag.py: a median 76 ms idle, up
+        # to half a second), and nothing else the X server shows changes
+        # sooner; a press in that moment goes to the new tab,
+        # which drops it, or logs it when its page has loaded that fast.
+        # What Quillrush owns is above: no press once the title changed. A
+        # click an opened page logged must come from a press the server gave
+        # the game's window, under the game's title, shortly before a retitle.
+        lagged = [p for p in on_game if any(t - BROWSER_RETITLE_LAG_MS <= p['time'] <= t for t in retitled)]
+        expect(len(clicks['the pages opened']) <= len(lagged),
+               f'the pages opened got clicks that no press just before a retitle explains: {clicks}')
 
 
 def run_player_moves(args, workdir):
