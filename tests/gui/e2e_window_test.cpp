@@ -105,8 +105,19 @@ std::vector<long> LongsProperty(Display* d, Window w, const char* name, Atom typ
     return values;
 }
 
+// A window in the client list can be gone by the time its properties are
+// read (another program's window closing): an empty answer, not a reason for
+// Xlib's default handler to end the test with the program still running.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+struct IgnoredErrors {
+    XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    ~IgnoredErrors() { XSetErrorHandler(previous); }
+};
+
 // The managed window of process `pid`, as the window manager lists it.
 Window FindWindowOf(Display* d, pid_t pid) {
+    const IgnoredErrors errors;
     for (const long w : LongsProperty(d, DefaultRootWindow(d), "_NET_CLIENT_LIST", XA_WINDOW)) {
         const std::vector<long> owner = LongsProperty(d, static_cast<Window>(w), "_NET_WM_PID", XA_CARDINAL);
         if (!owner.empty() && owner.front() == pid) return static_cast<Window>(w);
