@@ -40,6 +40,19 @@ def xdotool(*args):
                           timeout=10).stdout
 
 
+def activate(window, tries=3):
+    """Brings `window` to the front as the player does. A window manager
+    busy with another window's request may let one ask go unanswered; the
+    player then asks again."""
+    for attempt in range(tries):
+        try:
+            xdotool('windowactivate', '--sync', window)
+            return
+        except subprocess.TimeoutExpired:
+            if attempt == tries - 1:
+                raise Failed(f'window {window} did not come to the front after {tries} asks')
+
+
 def click_log_url(log):
     return CLICK_LOG_PAGE.as_uri() + '?log=' + log.url
 
@@ -122,7 +135,7 @@ class Minimise(Interrupt):
         xdotool('windowminimize', scene.game.window())
 
     def undo(self, scene):
-        xdotool('windowactivate', '--sync', scene.game.window())
+        activate(scene.game.window())
 
 
 class SwitchTab(Interrupt):
@@ -131,7 +144,7 @@ class SwitchTab(Interrupt):
         super().__init__('Game Window not found')
 
     def prepare(self, scene):
-        xdotool('windowactivate', '--sync', scene.game.window())
+        activate(scene.game.window())
 
     def do(self, scene):
         xdotool('key', '--clearmodifiers', 'ctrl+Tab')
@@ -192,7 +205,7 @@ class Scene:
         expect(self.log.wait_for('round', timeout=30) is not None, 'no round event')
         if tabs:
             self.witness_log.wait_for('ready', timeout=30)  # the second tab loads too
-            xdotool('windowactivate', '--sync', self.game.window())
+            activate(self.game.window())
             xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game's tab in front
         self.anchor = pb.wait_until_drawn(self.game, args.checker, workdir, query['layout'], query.get('row', 1))
         self.app = stack.enter_context(sst.Quillrush(args.program, workdir, settings=settings(speed, play_again),
@@ -274,7 +287,7 @@ def run_zoom(args, workdir):
         scene.start_autoplay()
         expect(scene.log.wait_for('word', timeout=30) is not None, 'no word before the zoom')
         # In front long enough for the new window's own chord: the zoom below needs one more.
-        xdotool('windowactivate', '--sync', scene.game.window())
+        activate(scene.game.window())
         time.sleep(4.5)
         xdotool('key', '--clearmodifiers', 'ctrl+minus')
         zoomed_at = time.monotonic()
@@ -443,7 +456,7 @@ def run_new_tabs(args, workdir):
                 scene.game.open_tab(tab_url)
             else:
                 # The player's own Ctrl+T: the keys pause auto-play as well.
-                xdotool('windowactivate', '--sync', game)
+                activate(game)
                 xdotool('key', '--clearmodifiers', 'ctrl+t')
             shown = recorder.wait_for(lambda r: r['event'] == 'title' and r['window'] == game
                                       and GAME_TITLE not in r['title'], since=before_open, timeout=20)
@@ -454,7 +467,7 @@ def run_new_tabs(args, workdir):
                 'the new tab noticed', timeout=15)
             # The player closes it again (the keys pause auto-play for a moment).
             before_close = recorder.mark()
-            xdotool('windowactivate', '--sync', game)
+            activate(game)
             xdotool('key', '--clearmodifiers', 'ctrl+w')
             xdotool('key', '--clearmodifiers', 'ctrl+1')  # the game is the first tab
             # A busy browser may drop keys that come while it opens the tab;
@@ -465,7 +478,7 @@ def run_new_tabs(args, workdir):
                                          and GAME_TITLE in r['title'], since=before_close, timeout=5)
                 if back is not None:
                     break
-                xdotool('windowactivate', '--sync', game)
+                activate(game)
                 xdotool('key', '--clearmodifiers', 'ctrl+1')
             expect(back is not None, f'opening {opening}: the game tab did not come back')
             found = words_after(scene.log, 30)
